@@ -1,0 +1,31 @@
+'use strict';
+// Small helpers shared by every domain: the generic server events and number texts.
+
+// "notification" {"msg": code}: a code the client turns into Turkish text, or a ready sentence.
+function notify(socket, msg) {
+  socket.emit('notification', { msg });
+}
+
+// "updateCoinAndTicket" {"co", "ti"}: the user's balances as the server now holds them.
+function sendCoinAndTicket(socket, coins, tickets) {
+  socket.emit('updateCoinAndTicket', { co: coins, ti: tickets });
+}
+
+// Sentences the client shows unchanged (it has no code for them).
+const TEXT = {
+  notEnoughTickets: 'YETERSİZ BİLET',
+  tooManyAttempts: 'ÇOK FAZLA DENEME YAPTINIZ. LÜTFEN BİRAZ SONRA TEKRAR DENEYİN',
+  fieldTooLong: 'GİRDİĞİNİZ BİLGİ ÇOK UZUN',
+  usernameInvalid: 'KULLANICI ADINDA @ VE KONTROL KARAKTERLERİ KULLANILAMAZ',
+  alreadyInRoom: 'ZATEN BİR ODADASINIZ',
+  roomNotFound: 'ODA BULUNAMADI',
+};
+
+// A number as the client writes it: decimal text, point separator, exponent allowed.
+const NUMBER_TEXT = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
+function isNumberText(v) {
+  return typeof v === 'string' && v.length <= 40 && NUMBER_TEXT.test(v) && Number.isFinite(Number(v));
+}
+
+module.exports = { notify, sendCoinAndTicket, TEXT, isNumberText };

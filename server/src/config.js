@@ -1,0 +1,61 @@
+'use strict';
+// Server settings, read only from environment variables; every setting has a default.
+const path = require('node:path');
+
+const DEFAULT_DB_PATH = path.join(__dirname, '..', 'data', 'discsoccer.sqlite');
+
+// name: environment variable, kind: how it is parsed, def: the default (null = unset).
+const SETTINGS = [
+  { key: 'host', name: 'HOST', kind: 'text', def: '127.0.0.1' },
+  { key: 'port', name: 'PORT', kind: 'int', def: 3000, min: 0, max: 65535 },
+  { key: 'dbPath', name: 'DB_PATH', kind: 'text', def: DEFAULT_DB_PATH },
+  { key: 'logLevel', name: 'LOG_LEVEL', kind: 'choice', def: 'info', choices: ['error', 'warn', 'info', 'debug'] },
+  { key: 'pingIntervalMs', name: 'PING_INTERVAL_MS', kind: 'int', def: 25000, min: 1, max: 3600000 },
+  { key: 'pingTimeoutMs', name: 'PING_TIMEOUT_MS', kind: 'int', def: 20000, min: 1, max: 3600000 },
+  { key: 'maxPayloadBytes', name: 'MAX_PAYLOAD_BYTES', kind: 'int', def: 100000, min: 1024, max: 100000000 },
+  { key: 'matchStartWait', name: 'MATCH_START_WAIT', kind: 'number', def: 10, min: 0, max: 3600 },
+  { key: 'matchLength', name: 'MATCH_LENGTH', kind: 'number', def: null, min: 1, max: 36000 },
+  { key: 'relayHz', name: 'RELAY_HZ', kind: 'number', def: 30, min: 0, max: 1000 },
+  { key: 'startCoins', name: 'START_COINS', kind: 'int', def: 1000, min: 0, max: 1e9 },
+  { key: 'startTickets', name: 'START_TICKETS', kind: 'int', def: 10, min: 0, max: 1e9 },
+  { key: 'signinLimitPerConnection', name: 'SIGNIN_LIMIT_PER_CONNECTION', kind: 'int', def: 10, min: 1, max: 1e6 },
+  { key: 'signinLimitPerAccount', name: 'SIGNIN_LIMIT_PER_ACCOUNT', kind: 'int', def: 5, min: 1, max: 1e6 },
+  { key: 'signinLimitWindow', name: 'SIGNIN_LIMIT_WINDOW', kind: 'number', def: 60, min: 0.01, max: 86400 },
+];
+
+function parseValue(setting, raw) {
+  const { name, kind } = setting;
+  if (kind === 'text') {
+    if (raw === '') throw new Error(`${name} must not be empty`);
+    return raw;
+  }
+  if (kind === 'choice') {
+    if (!setting.choices.includes(raw)) throw new Error(`${name} must be one of ${setting.choices.join(', ')}`);
+    return raw;
+  }
+  const value = Number(raw);
+  if (raw.trim() === '' || !Number.isFinite(value)) throw new Error(`${name} must be a number, got "${raw}"`);
+  if (kind === 'int' && !Number.isInteger(value)) throw new Error(`${name} must be a whole number, got "${raw}"`);
+  if (value < setting.min || value > setting.max) {
+    throw new Error(`${name} must be between ${setting.min} and ${setting.max}, got ${raw}`);
+  }
+  return value;
+}
+
+// Builds the settings from `env`; `overrides` (by key) win over both, which is how tests configure
+// a server in-process. Throws an Error naming the variable when a value is unusable.
+function loadConfig(env = process.env, overrides = {}) {
+  const config = {};
+  for (const setting of SETTINGS) {
+    const raw = env[setting.name];
+    const unset = raw === undefined || (raw === '' && setting.def === null);
+    config[setting.key] = unset ? setting.def : parseValue(setting, raw);
+  }
+  for (const [key, value] of Object.entries(overrides)) {
+    if (!(key in config)) throw new Error(`unknown setting ${key}`);
+    config[key] = value;
+  }
+  return config;
+}
+
+module.exports = { loadConfig, SETTINGS, DEFAULT_DB_PATH };

@@ -1,0 +1,119 @@
+'use strict';
+// Opens the SQLite database and brings its schema up to date with ordered migration steps.
+const fs = require('node:fs');
+const path = require('node:path');
+const Database = require('better-sqlite3');
+
+// Each step runs once, in order, inside a transaction; schema_version records the last step done.
+// Never edit a step that has shipped: add a new one.
+const MIGRATIONS = [
+  // 1: accounts and their remember-tokens.
+  `CREATE TABLE users (
+     id             INTEGER PRIMARY KEY AUTOINCREMENT,
+     username       TEXT    NOT NULL,
+     username_key   TEXT    NOT NULL UNIQUE,
+     email          TEXT    NOT NULL,
+     email_key      TEXT    NOT NULL UNIQUE,
+     name_surname   TEXT    NOT NULL,
+     country        TEXT    NOT NULL,
+     password_hash  TEXT    NOT NULL,
+     coins          INTEGER NOT NULL,
+     tickets        INTEGER NOT NULL,
+     disc           TEXT    NOT NULL DEFAULT '0',
+     bought_discs   TEXT    NOT NULL DEFAULT '0,',
+     daily_day      INTEGER NOT NULL DEFAULT 0,
+     team_id        INTEGER NOT NULL DEFAULT -1,
+     created_at     INTEGER NOT NULL
+   );
+   CREATE TABLE remember_tokens (
+     id           INTEGER PRIMARY KEY AUTOINCREMENT,
+     user_id      INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     token_hash   TEXT    NOT NULL UNIQUE,
+     created_at   INTEGER NOT NULL,
+     last_used_at INTEGER NOT NULL
+   );
+   CREATE INDEX remember_tokens_user ON remember_tokens(user_id);`,
+
+  // 2: match statistics and league standing of each user.
+  `ALTER TABLE users ADD COLUMN wins          INTEGER NOT NULL DEFAULT 0;
+   ALTER TABLE users ADD COLUMN losses        INTEGER NOT NULL DEFAULT 0;
+   ALTER TABLE users ADD COLUMN draws         INTEGER NOT NULL DEFAULT 0;
+   ALTER TABLE users ADD COLUMN games         INTEGER NOT NULL DEFAULT 0;
+   ALTER TABLE users ADD COLUMN last_matches  TEXT    NOT NULL DEFAULT '';
+   ALTER TABLE users ADD COLUMN league        INTEGER NOT NULL DEFAULT 25;
+   ALTER TABLE users ADD COLUMN league_points INTEGER NOT NULL DEFAULT 0;
+   CREATE INDEX users_league_rank ON users(league, league_points DESC, wins DESC, id);`,
+
+  // 3: finished matches and who played them.
+  `CREATE TABLE matches (
+     id            INTEGER PRIMARY KEY AUTOINCREMENT,
+     room          TEXT    NOT NULL,
+     red_goals     INTEGER NOT NULL,
+     blue_goals    INTEGER NOT NULL,
+     reported_red  INTEGER,
+     reported_blue INTEGER,
+     reason        TEXT    NOT NULL,
+     ended_at      INTEGER NOT NULL
+   );
+   CREATE TABLE match_players (
+     match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,
+     user_id  INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     side     TEXT    NOT NULL,
+     result   TEXT    NOT NULL,
+     PRIMARY KEY (match_id, user_id)
+   );`,
+
+  // 4: teams, ranked in their own 25 leagues (team play itself comes later).
+  `CREATE TABLE teams (
+     id            INTEGER PRIMARY KEY AUTOINCREMENT,
+     name          TEXT    NOT NULL,
+     name_key      TEXT    NOT NULL UNIQUE,
+     icon          INTEGER NOT NULL,
+     owner_id      INTEGER NOT NULL REFERENCES users(id),
+     league        INTEGER NOT NULL DEFAULT 25,
+     league_points INTEGER NOT NULL DEFAULT 0,
+     wins          INTEGER NOT NULL DEFAULT 0,
+     losses        INTEGER NOT NULL DEFAULT 0,
+     last_matches  TEXT    NOT NULL DEFAULT '',
+     created_at    INTEGER NOT NULL
+   );
+   CREATE INDEX teams_league_rank ON teams(league, league_points DESC, wins DESC, id);`,
+];
+
+function schemaVersion(db) {
+  db.exec('CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)');
+  const row = db.prepare('SELECT version FROM schema_version').get();
+  if (row) return row.version;
+  db.prepare('INSERT INTO schema_version (version) VALUES (0)').run();
+  return 0;
+}
+
+function migrate(db, log) {
+  const current = schemaVersion(db);
+  if (current > MIGRATIONS.length) {
+    throw new Error(`database schema version ${current} is newer than this server (${MIGRATIONS.length})`);
+  }
+  for (let version = current + 1; version <= MIGRATIONS.length; version++) {
+    db.transaction(() => {
+      db.exec(MIGRATIONS[version - 1]);
+      db.prepare('UPDATE schema_version SET version = ?').run(version);
+    })();
+    log?.info(`database migrated to schema version ${version}`);
+  }
+  return MIGRATIONS.length;
+}
+
+// Opens (creating if missing) the database at `dbPath`, or an in-memory one for ":memory:".
+function openDatabase(dbPath, log) {
+  if (dbPath !== ':memory:') fs.mkdirSync(path.dirname(path.resolve(dbPath)), { recursive: true });
+  const db = new Database(dbPath);
+  db.pragma('foreign_keys = ON');
+  if (dbPath !== ':memory:') {
+    db.pragma('journal_mode = WAL');
+    db.pragma('busy_timeout = 5000');
+  }
+  migrate(db, log);
+  return db;
+}
+
+module.exports = { openDatabase, migrate, MIGRATIONS };

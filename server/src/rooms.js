@@ -1,0 +1,182 @@
+'use strict';
+// Matchmaking and rooms: public rooms of up to three players per side, balanced sides, the
+// start of a match (full room, or a wait since the last join) with its ticket charge, leaving,
+// disconnects and owner hand-over.
+const { notify, sendCoinAndTicket, TEXT } = require('./common');
+
+const SIDE_SIZE = 3;
+const WAITING = 'waiting';
+const PLAYING = 'passive'; // the state in which clients enter the match
+const OVER = 'over';
+
+class Room {
+  constructor(name, special = 0) {
+    this.name = name;
+    this.owner = '';
+    this.state = WAITING;
+    this.special = special;
+    this.red = []; // members: { id (socket id), socket, userId, entry }
+    this.blue = [];
+    this.joinOrder = []; // socket ids, first joined first
+    this.startTimer = null;
+    this.match = null; // the running match (match.js) once the room has started
+  }
+
+  get ioRoom() { return `room:${this.name}`; }
+  get members() { return [...this.red, ...this.blue]; }
+  get size() { return this.red.length + this.blue.length; }
+  get full() { return this.red.length === SIDE_SIZE && this.blue.length === SIDE_SIZE; }
+
+  member(socketId) { return this.members.find((m) => m.id === socketId); }
+  sideOf(socketId) {
+    if (this.red.some((m) => m.id === socketId)) return 'red';
+    if (this.blue.some((m) => m.id === socketId)) return 'blue';
+    return null;
+  }
+
+  // The room record as the client reads it; key order matters to some clients.
+  record() {
+    return {
+      n: this.name, o: this.owner, s: this.state, h: this.special,
+      red: this.red.map((m) => ({ ...m.entry })), blue: this.blue.map((m) => ({ ...m.entry })),
+    };
+  }
+}
+
+function create(ctx) {
+  const { io, log, config, db } = ctx;
+  const rooms = new Map(); // name -> Room, oldest first
+  let sequence = 0;
+  const q = {
+    charge: db.prepare('UPDATE users SET tickets = tickets - 1 WHERE id = ? AND tickets > 0'),
+    balance: db.prepare('SELECT coins, tickets FROM users WHERE id = ?'),
+    teamName: db.prepare('SELECT name FROM teams WHERE id = ?'),
+  };
+
+  const roomOf = (socket) => (socket.data.roomName ? rooms.get(socket.data.roomName) : undefined);
+
+  function playerEntry(socket, user) {
+    const team = user.team_id === -1 ? undefined : q.teamName.get(user.team_id);
+    // the server's own values, not what the request claimed
+    return { id: socket.id, u: user.username, d: user.disc, lm: user.last_matches, tn: team ? team.name : '' };
+  }
+
+  function openRoom() {
+    for (const room of rooms.values()) {
+      if (room.state === WAITING && room.special === 0 && !room.full) return room;
+    }
+    const room = new Room(`room${++sequence}`);
+    rooms.set(room.name, room);
+    return room;
+  }
+
+  function matchFind(socket, p) {
+    if (roomOf(socket)) return notify(socket, TEXT.alreadyInRoom);
+    const user = ctx.accounts.userOf(socket);
+    if (user.tickets <= 0) return notify(socket, TEXT.notEnoughTickets);
+    // invited (special) rooms come with match invitations, which are not served yet
+    if (p.room !== undefined) return notify(socket, TEXT.roomNotFound);
+
+    const room = openRoom();
+    const side = room.red.length <= room.blue.length ? 'red' : 'blue';
+    room[side].push({ id: socket.id, socket, userId: user.id, entry: playerEntry(socket, user) });
+    room.joinOrder.push(socket.id);
+    if (!room.owner) room.owner = socket.id;
+    socket.join(room.ioRoom);
+    socket.data.roomName = room.name;
+    log.info(`user ${user.id} joined ${room.name} on ${side} (${room.red.length}v${room.blue.length})`);
+
+    socket.emit('roomFound', { room: room.record(), team: side });
+    socket.to(room.ioRoom).emit('roomUpdate', { room: room.record() });
+    scheduleStart(room);
+  }
+
+  // Full rooms start at once; otherwise the wait restarts with every join once both sides have
+  // a player.
+  function scheduleStart(room) {
+    clearTimeout(room.startTimer);
+    room.startTimer = null;
+    if (room.state !== WAITING) return;
+    if (room.full) return start(room);
+    if (room.red.length === 0 || room.blue.length === 0) return;
+    room.startTimer = setTimeout(() => {
+      try {
+        start(room);
+      } catch (err) {
+        log.error(`start of ${room.name} failed:`, err);
+      }
+    }, config.matchStartWait * 1000);
+  }
+
+  function start(room) {
+    clearTimeout(room.startTimer);
+    room.startTimer = null;
+    if (room.state !== WAITING || room.red.length === 0 || room.blue.length === 0 || !rooms.has(room.name)) return;
+    room.state = PLAYING;
+    db.transaction(() => room.members.forEach((m) => q.charge.run(m.userId)))();
+    for (const m of room.members) {
+      const { coins, tickets } = q.balance.get(m.userId);
+      sendCoinAndTicket(m.socket, coins, tickets);
+    }
+    ctx.match.begin(room);
+    log.info(`${room.name} starts, ${room.red.length}v${room.blue.length}`);
+    io.to(room.ioRoom).emit('roomUpdate', { room: room.record() });
+  }
+
+  // Takes the connection out of its room; returns false when it was in none.
+  function leave(socket) {
+    const room = roomOf(socket);
+    socket.data.roomName = null;
+    if (!room) return false;
+    const side = room.sideOf(socket.id);
+    const member = room.member(socket.id);
+    if (side) room[side] = room[side].filter((m) => m.id !== socket.id);
+    room.joinOrder = room.joinOrder.filter((id) => id !== socket.id);
+    socket.leave(room.ioRoom);
+    const ownerLeft = room.owner === socket.id;
+    if (ownerLeft) room.owner = room.joinOrder[0] ?? '';
+    log.info(`user ${member?.userId} left ${room.name}`);
+
+    const payload = { username: socket.id, room: [room.record()] };
+    io.to(room.ioRoom).emit('roomLeave', payload);
+    if (socket.connected) socket.emit('roomLeave', payload);
+
+    if (room.size === 0) {
+      clearTimeout(room.startTimer);
+      rooms.delete(room.name);
+    }
+    if (room.match && member) ctx.match.memberLeft(room, member, side, ownerLeft);
+    else if (room.state === WAITING) scheduleStartAfterLeave(room);
+    return true;
+  }
+
+  function scheduleStartAfterLeave(room) {
+    // a side that emptied stops the countdown; otherwise the wait since the last join goes on
+    if (room.red.length === 0 || room.blue.length === 0) {
+      clearTimeout(room.startTimer);
+      room.startTimer = null;
+    }
+  }
+
+  function roomLeave(socket) {
+    if (!leave(socket)) socket.emit('roomLeave', { username: socket.id, room: [] });
+  }
+
+  return {
+    handlers: {
+      matchFind: [{ fields: { discID: 'string?', lastMatches: 'string?', username: 'string?', myID: 'id?', tn: 'string?', room: 'string?' },
+        auth: true, myID: true }, matchFind],
+      roomLeave: [{ payload: 'none' }, roomLeave],
+    },
+    onDisconnect(socket) {
+      leave(socket);
+    },
+    close() {
+      for (const room of rooms.values()) clearTimeout(room.startTimer);
+    },
+    leave, roomOf, rooms,
+    states: { WAITING, PLAYING, OVER },
+  };
+}
+
+module.exports = { name: 'rooms', create, Room, SIDE_SIZE };

@@ -1,0 +1,105 @@
+'use strict';
+// Builds the game server: HTTP server, Socket.IO, database and the domain modules. index.js
+// runs it as a process; tests create it in-process with their own settings.
+const http = require('node:http');
+const { Server } = require('socket.io');
+const { loadConfig } = require('./config');
+const { createLogger } = require('./log');
+const { openDatabase } = require('./db');
+const { createRequestHandler } = require('./http');
+const { guard } = require('./guard');
+
+const DOMAINS = [
+  require('./accounts'),
+  require('./training'),
+  require('./rooms'),
+  require('./match'),
+  require('./leagues'),
+  require('./pending'),
+];
+
+// overrides: settings by key (see config.js), env: the environment to read the rest from.
+function createGameServer(overrides = {}, env = process.env) {
+  const config = loadConfig(env, overrides);
+  const log = overrides.logger ?? createLogger(config.logLevel);
+  const db = openDatabase(config.dbPath, log);
+  const httpServer = http.createServer(createRequestHandler(log));
+  const io = new Server(httpServer, {
+    pingInterval: config.pingIntervalMs,
+    pingTimeout: config.pingTimeoutMs,
+    maxHttpBufferSize: config.maxPayloadBytes,
+    serveClient: false,
+  });
+
+  // What every domain module sees. Modules reach each other through it (ctx.rooms, ctx.match ...).
+  const ctx = { config, log, db, io, shuttingDown: false };
+  const domains = DOMAINS.map((domain) => {
+    const module = domain.create(ctx);
+    ctx[domain.name] = module;
+    return module;
+  });
+
+  let connected = 0;
+  const broadcastOnlineCount = () => io.emit('onlineCount', { c: connected });
+
+  io.on('connection', (socket) => {
+    socket.data.userId = null;
+    connected++;
+    log.debug(`connection ${socket.id} (${connected} connected)`);
+    for (const module of domains) {
+      for (const [event, [spec, handler]] of Object.entries(module.handlers ?? {})) {
+        socket.on(event, guard(ctx, socket, event, spec, handler));
+      }
+    }
+    socket.onAny((event) => {
+      if (!known.has(event)) log.debug(`unknown event "${event}" from ${socket.id} ignored`);
+    });
+    socket.on('disconnect', (reason) => {
+      connected--;
+      log.debug(`disconnect ${socket.id}: ${reason}`);
+      // later modules depend on earlier ones (rooms on accounts), so leave in reverse order
+      for (const module of [...domains].reverse()) {
+        try {
+          module.onDisconnect?.(socket);
+        } catch (err) {
+          log.error(`disconnect clean-up failed for ${socket.id}:`, err);
+        }
+      }
+      if (!ctx.shuttingDown) broadcastOnlineCount();
+    });
+    broadcastOnlineCount();
+  });
+  const known = new Set(domains.flatMap((m) => Object.keys(m.handlers ?? {})));
+
+  let address = null;
+  function start() {
+    return new Promise((resolve, reject) => {
+      httpServer.once('error', reject);
+      httpServer.listen(config.port, config.host, () => {
+        httpServer.off('error', reject);
+        const a = httpServer.address();
+        address = { host: config.host, port: a.port };
+        resolve(address);
+      });
+    });
+  }
+
+  let stopping = null;
+  function stop() {
+    if (stopping) return stopping;
+    ctx.shuttingDown = true;
+    stopping = new Promise((resolve) => {
+      for (const module of domains) module.close?.();
+      // io.close disconnects every socket and closes the HTTP server
+      io.close(() => {
+        db.close();
+        resolve();
+      });
+    });
+    return stopping;
+  }
+
+  return { start, stop, io, db, config, ctx, get address() { return address; } };
+}
+
+module.exports = { createGameServer };
