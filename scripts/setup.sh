@@ -8,7 +8,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev libboost-dev
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   libsecret-1-dev libfmt-dev libspdlog-dev fonts-dejavu-core xvfb xauth
-  ca-certificates)
+  ca-certificates
+  gnome-keyring)  # a real Secret Service for the credential-store tests (about 10 s to install)
 # Node.js 20 with npm may come from another repository; only ask Debian for it when it is absent.
 command -v node >/dev/null && command -v npm >/dev/null || PACKAGES+=(nodejs npm)
 
