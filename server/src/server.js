@@ -18,10 +18,11 @@ const DOMAINS = [
   require('./pending'),
 ];
 
-// overrides: settings by key (see config.js), env: the environment to read the rest from.
-function createGameServer(overrides = {}, env = process.env) {
-  const config = loadConfig(env, overrides);
-  const log = overrides.logger ?? createLogger(config.logLevel);
+// settings: values by key (see config.js) that win over `env`, the environment the rest is read
+// from; logger: where log lines go (default: stderr at LOG_LEVEL).
+function createGameServer({ settings = {}, env = process.env, logger } = {}) {
+  const config = loadConfig(env, settings);
+  const log = logger ?? createLogger(config.logLevel);
   const db = openDatabase(config.dbPath, log);
   const httpServer = http.createServer(createRequestHandler(log));
   const io = new Server(httpServer, {

@@ -1,0 +1,149 @@
+'use strict';
+const { test, describe, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { startServer, connect, signedIn } = require('./helpers');
+
+const TOO_MANY = 'ÇOK FAZLA DENEME YAPTINIZ. LÜTFEN BİRAZ SONRA TEKRAR DENEYİN';
+
+describe('accounts', () => {
+  let server;
+  before(async () => { server = await startServer(); });
+  after(() => server.stop());
+
+  const form = (over = {}) => ({ namesurname: 'Ayşe Yılmaz', username: 'ayse', password: 'gizli123',
+    email: 'ayse@example.com', country: 'TR', ...over });
+
+  test('sign-up then sign-in answers the whole user record, then both friend lists', async () => {
+    const client = await connect(server);
+    client.emit('signup', form());
+    assert.equal(JSON.stringify(await client.next('signup')), '{}');
+    client.emit('signin', { type: 0, username: 'ayse', password: 'gizli123' });
+    const { data } = await client.next('signin');
+    assert.equal(typeof data.pw, 'string');
+    assert.ok(data.pw.length >= 32 && data.pw !== 'gizli123', 'pw is a fresh token, not the password');
+    assert.equal(JSON.stringify(data), `{"id":${data.id},"u":"ayse","pw":"${data.pw}","ns":"Ayşe Yılmaz",` +
+      '"e":"ayse@example.com","c":"TR","dai":false,"co":1000,"ti":10,"d":"0","bd":"0,","lm":"","le":25,' +
+      '"w":0,"l":0,"g":0,"wr":0,"t":-1,"tl":-1,"tw":"","day":0}');
+    assert.equal(JSON.stringify(await client.next('waitingFriends')), '{"data":[]}');
+    assert.equal(JSON.stringify(await client.next('acceptedFriends')), '{"data":[]}');
+
+    // the remember-token is accepted as the password by a later connection, and neither it nor the
+    // password is stored in the clear
+    client.close();
+    const again = await connect(server);
+    again.emit('signin', { type: 0, username: 'ayse', password: data.pw });
+    assert.equal((await again.next('signin')).data.pw, data.pw);
+    const row = server.db.prepare('SELECT password_hash FROM users WHERE id = ?').get(data.id);
+    assert.match(row.password_hash, /^scrypt\$/);
+    assert.ok(!row.password_hash.includes('gizli123'));
+    const tokens = server.db.prepare('SELECT token_hash FROM remember_tokens WHERE user_id = ?').all(data.id);
+    assert.ok(tokens.length >= 1 && tokens.every((t) => t.token_hash !== data.pw));
+    again.close();
+  });
+
+  test('sign-in by username or e-mail in any case; unknown user and wrong password refused', async () => {
+    await signedIn(server, 'Mehmet').then(({ client }) => client.close());
+    const cases = [
+      [{ username: 'MEHMET', password: 'secret' }, 'signin'],
+      [{ username: 'mehmet@EXAMPLE.com', password: 'secret' }, 'signin'],
+      [{ username: 'nobody', password: 'secret' }, 'usernameNotFound'],
+      [{ username: 'mehmet', password: 'wrong' }, 'wrongPassword'],
+      [{ username: '', password: 'secret' }, 'fillEmptyFields'],
+      [{ username: 'mehmet', password: 12345 }, 'fillEmptyFields'],
+    ];
+    for (const [payload, expected] of cases) {
+      const client = await connect(server);
+      client.emit('signin', { type: 0, ...payload });
+      if (expected === 'signin') assert.equal((await client.next('signin')).data.u, 'Mehmet');
+      else assert.equal((await client.next('notification')).msg, expected, JSON.stringify(payload));
+      client.close();
+      await new Promise((r) => setTimeout(r, 20)); // let the server see the disconnect
+    }
+  });
+
+  test('sign-up validation and duplicates compared without case', async () => {
+    const first = await connect(server);
+    first.emit('signup', form({ username: 'Zeynep', email: 'Zeynep@Example.com' }));
+    await first.next('signup');
+    const cases = [
+      [{ username: '' }, 'fillEmptyFields'],
+      [{ namesurname: 'Al' }, 'pleaseFillNameSurname'],
+      [{ username: 'ab' }, 'usernameMin3Character'],
+      [{ email: 'no-at-sign' }, 'emailNotCorrect'],
+      [{ password: 'ab' }, 'passwordMin3Character'],
+      [{ username: 'x'.repeat(25) }, 'GİRDİĞİNİZ BİLGİ ÇOK UZUN'],
+      [{ username: 'a@b' }, 'KULLANICI ADINDA @ VE KONTROL KARAKTERLERİ KULLANILAMAZ'],
+      [{ username: 42 }, 'fillEmptyFields'],
+      [{ username: 'ZEYNEP', email: 'other@example.com' }, 'usernameInUse'],
+      [{ username: 'zeynep2', email: 'zeynep@EXAMPLE.COM' }, 'emailInUse'],
+    ];
+    for (const [over, expected] of cases) {
+      const client = await connect(server);
+      client.emit('signup', form(over));
+      assert.equal((await client.next('notification')).msg, expected, JSON.stringify(over));
+      client.close();
+    }
+    const count = server.db.prepare("SELECT COUNT(*) AS n FROM users WHERE username_key LIKE 'zeynep%'").get().n;
+    assert.equal(count, 1);
+    first.close();
+  });
+
+  test('an account signed in on a live connection cannot sign in elsewhere', async () => {
+    const { client: first } = await signedIn(server, 'Deniz');
+    const second = await connect(server);
+    second.emit('signin', { type: 0, username: 'deniz', password: 'secret' });
+    assert.equal((await second.next('notification')).msg, 'userOnline');
+    first.close();
+    await new Promise((r) => setTimeout(r, 50));
+    second.emit('signin', { type: 0, username: 'deniz', password: 'secret' });
+    assert.equal((await second.next('signin')).data.u, 'Deniz');
+    second.close();
+  });
+
+  test('sign-out unbinds the connection and revokes its remember-token', async () => {
+    const { client, user } = await signedIn(server, 'Emre');
+    client.emit('signout', { myID: user.id });
+    assert.equal(JSON.stringify(await client.next('signout')), '{}');
+    client.emit('trainingPlay', { myID: user.id });
+    assert.equal((await client.next('notification')).msg, 'pleaseLogin');
+    client.emit('signin', { type: 0, username: 'emre', password: user.pw });
+    assert.equal((await client.next('notification')).msg, 'wrongPassword');
+    client.emit('signin', { type: 0, username: 'emre', password: 'secret' });
+    assert.equal((await client.next('signin')).data.id, user.id);
+    client.close();
+  });
+});
+
+describe('sign-in rate limits', () => {
+  let server;
+  before(async () => { server = await startServer({ signinLimitPerConnection: 3, signinLimitPerAccount: 2 }); });
+  after(() => server.stop());
+
+  test('per connection: attempts past the limit are refused, even correct ones', async () => {
+    const { client: owner } = await signedIn(server, 'limit1');
+    owner.close();
+    const client = await connect(server);
+    for (let i = 0; i < 3; i++) {
+      client.emit('signin', { type: 0, username: 'nobody', password: 'x' });
+      assert.equal((await client.next('notification')).msg, 'usernameNotFound');
+    }
+    client.emit('signin', { type: 0, username: 'limit1', password: 'secret' });
+    assert.equal((await client.next('notification')).msg, TOO_MANY);
+    client.close();
+  });
+
+  test('per account: failures from many connections lock the account for the window', async () => {
+    const { client: owner } = await signedIn(server, 'limit2');
+    owner.close();
+    for (let i = 0; i < 2; i++) {
+      const attacker = await connect(server);
+      attacker.emit('signin', { type: 0, username: 'limit2', password: 'guess' + i });
+      assert.equal((await attacker.next('notification')).msg, 'wrongPassword');
+      attacker.close();
+    }
+    const client = await connect(server);
+    client.emit('signin', { type: 0, username: 'limit2', password: 'secret' });
+    assert.equal((await client.next('notification')).msg, TOO_MANY);
+    client.close();
+  });
+});

@@ -1,0 +1,118 @@
+'use strict';
+// Test support: an in-process game server on a free port with an in-memory database, and a
+// Socket.IO test client that queues every event it receives so tests can await them in order.
+const assert = require('node:assert/strict');
+const { io } = require('socket.io-client');
+const { createGameServer } = require('../src/server');
+const { createLogger } = require('../src/log');
+
+// Log lines are kept (and printed only with TEST_LOG=1) so tests can look for them.
+function captureLogger() {
+  const lines = [];
+  const logger = createLogger('debug', (line) => {
+    lines.push(line);
+    if (process.env.TEST_LOG) process.stderr.write(line + '\n');
+  });
+  logger.lines = lines;
+  return logger;
+}
+
+async function startServer(settings = {}) {
+  const logger = captureLogger();
+  const server = createGameServer({
+    settings: { port: 0, dbPath: ':memory:', matchStartWait: 0, ...settings },
+    env: {},
+    logger,
+  });
+  const { port } = await server.start();
+  server.url = `http://127.0.0.1:${port}`;
+  server.logLines = logger.lines;
+  return server;
+}
+
+class TestClient {
+  constructor(url) {
+    this.socket = io(url, { transports: ['websocket'], forceNew: true, reconnection: false });
+    this.queue = []; // { event, payload } not yet taken by a test
+    this.waiters = [];
+    this.socket.onAny((event, payload) => {
+      this.queue.push({ event, payload });
+      this.wake();
+    });
+  }
+
+  get id() { return this.socket.id; }
+
+  connected() {
+    if (this.socket.connected) return Promise.resolve(this);
+    return new Promise((resolve, reject) => {
+      this.socket.once('connect', () => resolve(this));
+      this.socket.once('connect_error', reject);
+    });
+  }
+
+  emit(event, ...args) {
+    this.socket.emit(event, ...args);
+  }
+
+  wake() {
+    for (const waiter of [...this.waiters]) {
+      const index = this.queue.findIndex((e) => e.event === waiter.event);
+      if (index === -1) continue;
+      const [entry] = this.queue.splice(index, 1);
+      this.waiters.splice(this.waiters.indexOf(waiter), 1);
+      clearTimeout(waiter.timer);
+      waiter.resolve(entry.payload);
+    }
+  }
+
+  // The payload of the next "event" not taken yet (waiting for it up to `timeout` ms).
+  next(event, timeout = 3000) {
+    return new Promise((resolve, reject) => {
+      const waiter = { event, resolve };
+      waiter.timer = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(waiter), 1);
+        reject(new Error(`no "${event}" within ${timeout} ms; queued: ${this.queue.map((e) => e.event).join(', ') || 'nothing'}`));
+      }, timeout);
+      this.waiters.push(waiter);
+      this.wake();
+    });
+  }
+
+  // Fails if "event" arrives within `ms` (or is already queued).
+  async none(event, ms = 200) {
+    await new Promise((r) => setTimeout(r, ms));
+    const found = this.queue.filter((e) => e.event === event);
+    assert.equal(found.length, 0, `unexpected "${event}": ${JSON.stringify(found.map((e) => e.payload))}`);
+  }
+
+  // Drops every queued event of these names (or all).
+  drain(...events) {
+    this.queue = events.length ? this.queue.filter((e) => !events.includes(e.event)) : [];
+  }
+
+  close() {
+    this.socket.disconnect();
+  }
+}
+
+async function connect(server) {
+  return new TestClient(server.url).connected();
+}
+
+let serial = 0;
+// Signs up a fresh account and signs in; resolves with { client, user } (the sign-in record).
+async function signedIn(server, name = `player${++serial}`, { client, password = 'secret' } = {}) {
+  client = client ?? (await connect(server));
+  client.emit('signup', { namesurname: `Name ${name}`, username: name, password, email: `${name}@example.com`, country: 'TR' });
+  await client.next('signup');
+  client.emit('signin', { type: 0, username: name, password });
+  const { data } = await client.next('signin');
+  await client.next('waitingFriends');
+  await client.next('acceptedFriends');
+  return { client, user: data };
+}
+
+const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+
+module.exports = { startServer, connect, signedIn, TestClient, wait };
