@@ -1,0 +1,144 @@
+#include "App.h"
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+
+#include "RoutineScheduler.h"
+#include "Template.h"
+#include "Tween.h"
+#include "backend/Backends.h"
+#include "ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+App* g_app = nullptr;
+}
+
+App::App(AppOptions options, std::unique_ptr<Backend> backend)
+    : options_(std::move(options)), backend_(std::move(backend)), resources_(options_.assetsDir) {
+    g_app = this;
+    if (!backend_) backend_ = options_.headless ? MakeHeadlessBackend(options_) : MakeSdlBackend(options_);
+    if (!backend_) {
+        spdlog::warn("no window could be opened; running headless");
+        backend_ = MakeHeadlessBackend(options_);
+    }
+    templates::RegisterEngineComponents();
+    backend_->KeepScreenOn();
+    ui::SetCanvasSize(Canvas::SizeFor(backend_->width(), backend_->height()));
+}
+
+App::~App() {
+    // Scenes go first (their OnDestroy hooks may still use the engine), then tweens and routines.
+    scenes_.Clear();
+    Tween::KillAll();
+    routines::Clear();
+    physics_.reset();
+    if (g_app == this) g_app = nullptr;
+}
+
+App& App::Get() {
+    return *g_app;
+}
+bool App::Exists() {
+    return g_app != nullptr;
+}
+
+int App::AddFrameHook(std::function<void()> hook) {
+    frameHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void App::RemoveFrameHook(int id) {
+    std::erase_if(frameHooks_, [id](auto& h) { return h.first == id; });
+}
+
+void App::SetPhysics(std::unique_ptr<PhysicsSystem> physics) {
+    physics_ = std::move(physics);
+}
+
+float App::RandomRange(float min, float max) {
+    if (max <= min) return min;
+    return std::uniform_real_distribution<float>(min, max)(rng_);
+}
+
+int App::RandomRange(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(rng_);
+}
+
+namespace {
+// The components of both scenes in hierarchy order, gathered once per pass so that objects created
+// during the pass start on the next one. The buffer is reused from frame to frame.
+void Gather(SceneManager& scenes, std::vector<Component*>& out) {
+    out.clear();
+    for (Scene* s : {&scenes.persistent(), &scenes.active()})
+        s->ForEachComponent([&out](Component& c) { out.push_back(&c); });
+}
+std::vector<Component*> g_pass;
+}  // namespace
+
+void App::RunFixedSteps(float dt) {
+    accumulator_ += dt;
+    // A long stall does not replay seconds of physics at once.
+    accumulator_ = std::min(accumulator_, 0.25);
+    while (accumulator_ >= kFixedDeltaTime - 1e-7) {
+        accumulator_ -= kFixedDeltaTime;
+        Gather(scenes_, g_pass);
+        for (Component* c : g_pass)
+            if (c->isActiveAndEnabled() && c->awoken_) c->FixedUpdate();
+        if (physics_) physics_->Step(kFixedDeltaTime);
+    }
+}
+
+void App::RunUpdates() {
+    Gather(scenes_, g_pass);
+    for (Component* c : g_pass) {
+        if (!c->isActiveAndEnabled() || !c->awoken_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->isActiveAndEnabled()) continue;
+        }
+        c->Update();
+    }
+}
+
+void App::Frame(float dt) {
+    double now = backend_->RealTime();
+    if (dt < 0.0f) {
+        if (options_.fixedDt > 0.0) {
+            dt = static_cast<float>(options_.fixedDt);
+            if (options_.paceToRealClock) {
+                // Fixed steps, but paced to the real clock so the network keeps up.
+                if (pacingStart_ < 0.0) pacingStart_ = now;
+                double due = pacingStart_ + static_cast<double>(frameCount_) * options_.fixedDt;
+                if (due > now) backend_->Sleep(due - now);
+            }
+        } else {
+            dt = lastReal_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - lastReal_, 0.0, 0.1));
+        }
+    }
+    lastReal_ = now;
+    deltaTime_ = dt;
+    time_ += dt;
+    ++frameCount_;
+
+    input_.BeginFrame();
+    if (!backend_->PumpEvents(input_)) quit_ = true;
+    ui::SetCanvasSize(Canvas::SizeFor(backend_->width(), backend_->height()));
+    for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i].second();
+
+    RunFixedSteps(dt);
+    RunUpdates();
+    routines::ResumeDue(time_);
+    Tween::UpdateAll(dt);
+    scenes_.EndFrame();
+    backend_->Render();
+}
+
+void App::Run() {
+    while (!quit_) Frame();
+}
+
+}  // namespace engine

@@ -1,0 +1,277 @@
+#include "Tween.h"
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+
+#include "GameObject.h"
+#include "ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::unique_ptr<Tween>> g_tweens;
+std::vector<std::unique_ptr<Tween>> g_added;  // created while UpdateAll runs
+TweenId g_nextId = 1;
+bool g_updating = false;
+
+Graphic* GraphicOf(GameObject& o) {
+    return o.GetComponent<Graphic>();
+}
+}  // namespace
+
+Tween::Tween(Kind kind, float duration) : kind_(kind), duration_(std::max(0.0f, duration)) {}
+Tween::~Tween() = default;
+
+Tween& Tween::Add(std::unique_ptr<Tween> tween) {
+    tween->id_ = g_nextId++;
+    Tween& ref = *tween;
+    (g_updating ? g_added : g_tweens).push_back(std::move(tween));
+    return ref;
+}
+
+Tween& Tween::Scale(GameObject& target, Vec2 to, float duration) {
+    auto t = std::unique_ptr<Tween>(new Tween(Kind::Scale, duration));
+    t->target_ = target.handle();
+    t->hasTarget_ = true;
+    t->to_ = to;
+    return Add(std::move(t));
+}
+
+Tween& Tween::AnchoredMove(GameObject& target, Vec2 to, float duration) {
+    auto t = std::unique_ptr<Tween>(new Tween(Kind::AnchoredMove, duration));
+    t->target_ = target.handle();
+    t->hasTarget_ = true;
+    t->to_ = to;
+    return Add(std::move(t));
+}
+
+Tween& Tween::Rotate(GameObject& target, float toDegrees, float duration) {
+    auto t = std::unique_ptr<Tween>(new Tween(Kind::Rotate, duration));
+    t->target_ = target.handle();
+    t->hasTarget_ = true;
+    t->to_ = {toDegrees, 0};
+    return Add(std::move(t));
+}
+
+Tween& Tween::Fade(GameObject& target, float toAlpha, float duration) {
+    auto t = std::unique_ptr<Tween>(new Tween(Kind::Fade, duration));
+    t->target_ = target.handle();
+    t->hasTarget_ = true;
+    t->to_ = {toAlpha, 0};
+    return Add(std::move(t));
+}
+
+Tween& Tween::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
+    auto t = std::unique_ptr<Tween>(new Tween(Kind::Value, duration));
+    t->from_ = {from, 0};
+    t->to_ = {to, 0};
+    t->valueSetter_ = std::move(onUpdate);
+    return Add(std::move(t));
+}
+
+Tween& Tween::SetEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    loops_ = loops == 0 ? 1 : loops;
+    loopType_ = type;
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    delay_ = std::max(0.0f, seconds);
+    return *this;
+}
+Tween& Tween::SetLink(GameObject& owner) {
+    link_ = owner.handle();
+    hasLink_ = true;
+    return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+    onUpdate_ = std::move(callback);
+    return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    onComplete_ = std::move(callback);
+    return *this;
+}
+Tween& Tween::Then(Tween& next) {
+    next.held_ = true;
+    next_ = next.id_;
+    return next;
+}
+Tween& Tween::ChangeEndValue(float to) {
+    to_.x = to;
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    if (killed_) return;
+    if (complete && !TargetGone()) {
+        if (!begun_) Begin();
+        float end = loopType_ == LoopType::Yoyo && loops_ > 0 && loops_ % 2 == 0 ? 0.0f : 1.0f;
+        Apply(Evaluate(ease_, end));
+        killed_ = true;
+        if (onComplete_) onComplete_();
+        return;
+    }
+    killed_ = true;
+}
+
+Tween* Tween::Find(TweenId id) {
+    for (auto* list : {&g_tweens, &g_added})
+        for (auto& t : *list)
+            if (t->id_ == id && !t->killed_) return t.get();
+    return nullptr;
+}
+
+int Tween::Kill(GameObject& target, bool complete) {
+    int n = 0;
+    GameObject* p = &target;
+    for (auto* list : {&g_tweens, &g_added})
+        for (size_t i = 0; i < list->size(); ++i) {
+            Tween* t = (*list)[i].get();
+            if (t->killed_) continue;
+            if ((t->hasTarget_ && t->target_.get() == p) || (t->hasLink_ && t->link_.get() == p)) {
+                t->Kill(complete);
+                ++n;
+            }
+        }
+    return n;
+}
+
+int Tween::RunningCount() {
+    int n = 0;
+    for (auto* list : {&g_tweens, &g_added})
+        for (auto& t : *list)
+            if (!t->killed_ && !t->TargetGone()) ++n;
+    return n;
+}
+
+void Tween::KillAll() {
+    for (auto& t : g_tweens) t->killed_ = true;
+    for (auto& t : g_added) t->killed_ = true;
+    if (!g_updating) {
+        g_tweens.clear();
+        g_added.clear();
+    }
+}
+
+bool Tween::TargetGone() const {
+    return (hasTarget_ && !target_) || (hasLink_ && !link_);
+}
+
+void Tween::Begin() {
+    begun_ = true;
+    if (!hasTarget_) return;
+    GameObject* o = target_.get();
+    if (!o) return;
+    switch (kind_) {
+        case Kind::Scale:
+            from_ = o->localScale;
+            break;
+        case Kind::AnchoredMove:
+            from_ = o->rect.anchoredPosition;
+            break;
+        case Kind::Rotate:
+            from_ = {o->localRotation, 0};
+            break;
+        case Kind::Fade:
+            if (auto* g = GraphicOf(*o)) from_ = {g->color.a, 0};
+            break;
+        case Kind::Value:
+            break;
+    }
+}
+
+void Tween::Apply(float e) {
+    Vec2 v = from_ + (to_ - from_) * e;
+    if (kind_ == Kind::Value) {
+        if (valueSetter_) valueSetter_(v.x);
+        return;
+    }
+    GameObject* o = target_.get();
+    if (!o) return;
+    switch (kind_) {
+        case Kind::Scale:
+            o->localScale = v;
+            break;
+        case Kind::AnchoredMove:
+            o->rect.anchoredPosition = v;
+            break;
+        case Kind::Rotate:
+            o->localRotation = v.x;
+            break;
+        case Kind::Fade:
+            if (auto* g = GraphicOf(*o)) g->color.a = v.x;
+            break;
+        case Kind::Value:
+            break;
+    }
+}
+
+// Advances by dt; returns false when the tween has finished (completion callback already run).
+bool Tween::Advance(float dt) {
+    if (held_) return true;
+    if (delay_ > 0.0f) {
+        delay_ -= dt;
+        if (delay_ > 0.0f) return true;
+        dt = -delay_;
+        delay_ = 0.0f;
+    }
+    if (!begun_) Begin();
+    elapsed_ += dt;
+    while (true) {
+        float t = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+        bool backwards = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 1);
+        Apply(Evaluate(ease_, backwards ? 1.0f - t : t));
+        if (t < 1.0f) break;
+        // One cycle finished.
+        ++loopsDone_;
+        if (loops_ > 0 && loopsDone_ >= loops_) {
+            if (onUpdate_) onUpdate_();
+            return false;
+        }
+        elapsed_ -= duration_;
+        if (duration_ <= 0.0f) {
+            if (loops_ < 0) break;  // an endless zero-length loop cannot catch up
+            continue;
+        }
+        if (elapsed_ < duration_) {
+            float t2 = elapsed_ / duration_;
+            bool back2 = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 1);
+            Apply(Evaluate(ease_, back2 ? 1.0f - t2 : t2));
+            break;
+        }
+    }
+    if (onUpdate_) onUpdate_();
+    return true;
+}
+
+void Tween::UpdateAll(float dt) {
+    g_updating = true;
+    for (size_t i = 0; i < g_tweens.size(); ++i) {
+        Tween* t = g_tweens[i].get();
+        if (t->killed_) continue;
+        if (t->TargetGone()) {
+            t->killed_ = true;
+            continue;
+        }
+        if (!t->Advance(dt)) {
+            t->killed_ = true;
+            if (t->next_)
+                if (Tween* n = Find(t->next_)) n->held_ = false;
+            if (t->onComplete_) {
+                auto cb = std::move(t->onComplete_);
+                cb();
+            }
+        }
+    }
+    g_updating = false;
+    std::erase_if(g_tweens, [](auto& t) { return t->killed_; });
+    for (auto& t : g_added)
+        if (!t->killed_) g_tweens.push_back(std::move(t));
+    g_added.clear();
+}
+
+}  // namespace engine
