@@ -1,0 +1,474 @@
+#include "net/ConnectionLoop.h"
+
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include "net/Backoff.h"
+#include "net/Packet.h"
+#include "net/WebSocketTransport.h"
+
+namespace net {
+
+namespace {
+
+namespace asio = boost::asio;
+using ErrorCode = boost::system::error_code;
+
+std::function<double()> DefaultRandom() {
+    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+    return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
+}
+
+// The (escaped) event name of a frame written by EventWriter, for log lines that must not show payloads.
+std::string_view EventNameOf(std::string_view frame) {
+    if (frame.rfind("42[\"", 0) != 0) return "?";
+    for (std::size_t i = 4; i < frame.size(); ++i) {
+        if (frame[i] == '\\') {
+            ++i;
+        } else if (frame[i] == '"') {
+            return frame.substr(4, i - 4);
+        }
+    }
+    return "?";
+}
+
+}  // namespace
+
+struct ConnectionLoop::Impl final : TransportListener {
+    // Connecting covers the WebSocket upgrade, the open packet and the namespace join.
+    enum class State { Idle, Connecting, Connected, Waiting, Closing };
+
+    Impl(const SocketIoOptions& options, ServerAddress address, InboundQueue& inbound,
+         OutboundQueue& outbound)
+        : options(options),
+          inbound(inbound),
+          outbound(outbound),
+          backoff(options.reconnectionDelay, options.reconnectionDelayMax, options.randomizationFactor,
+                  options.random ? options.random : DefaultRandom()) {
+        settings.address = std::move(address);
+        settings.extraCaFile = options.extraCaFile;
+        if (options.autoConnect) asio::post(strand, [this] { DoStart(); });
+        thread = std::thread([this] { Run(); });
+    }
+
+    void Run() {
+        for (;;) {
+            try {
+                ioContext.run();
+                return;
+            } catch (const std::exception& e) {
+                spdlog::error("net: unexpected exception on the I/O thread: {}", e.what());
+            }
+        }
+    }
+
+    // --- requests from the main thread, run on the strand ---
+
+    void DoStart() {
+        if (shuttingDown) return;
+        if (state == State::Idle) {
+            backoff.Reset();
+            Connect();
+        } else if (state == State::Closing) {
+            restartAfterClose = true;
+        }
+    }
+
+    void DoClose(bool shutdown) {
+        if (shutdown) shuttingDown = true;
+        restartAfterClose = false;
+        ++reconnectSerial;
+        reconnectTimer.cancel();
+        switch (state) {
+            case State::Idle:
+                break;
+            case State::Waiting:
+                state = State::Idle;
+                break;
+            case State::Connecting:
+                Teardown();
+                state = State::Idle;
+                break;
+            case State::Connected:
+                // Flush what is queued, then 41, then the WebSocket close; closeTimeout bounds all of it.
+                state = State::Closing;
+                ++pingSerial;
+                pingTimer.cancel();
+                closeTimer.expires_after(options.closeTimeout);
+                closeTimer.async_wait([this, serial = ++closeSerial](ErrorCode ec) {
+                    if (ec || serial != closeSerial || state != State::Closing) return;
+                    spdlog::warn("net: the server did not finish the close handshake in time");
+                    FinishClose();
+                });
+                StartWrite();
+                break;
+            case State::Closing:
+                break;
+        }
+        if (shuttingDown && state == State::Idle) FinishShutdown();
+    }
+
+    void DrainOutbound() {
+        if (head > 0) {
+            for (std::size_t i = 0; i < head; ++i) spent.push_back(std::move(data[i]));
+            data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(head));
+            head = 0;
+        }
+        outbound.Drain(data, spent);
+        StartWrite();
+    }
+
+    // --- session ---
+
+    void Connect() {
+        state = State::Connecting;
+        sawOpen = joined = writing = sent41 = closeStarted = false;
+        control.clear();
+        transportId = ++lastTransportId;
+        transport = MakeWebSocketTransport(strand, *this, transportId, settings);
+        openTimer.expires_after(options.openTimeout);
+        openTimer.async_wait([this, id = transportId](ErrorCode ec) {
+            if (ec || id != transportId || state != State::Connecting) return;
+            ConnectFailed("timeout");
+        });
+        auto keepAlive = transport;  // Open may fail at once and tear the transport down
+        keepAlive->Open();
+    }
+
+    void Teardown() {
+        if (transport) {
+            transport->Abort();
+            transport.reset();
+        }
+        transportId = 0;
+        ++pingSerial;
+        pingTimer.cancel();
+        openTimer.cancel();
+        ++closeSerial;
+        closeTimer.cancel();
+        sawOpen = joined = writing = false;
+        control.clear();
+    }
+
+    void Report(InboundItem::Kind kind, std::string_view detail, bool willRetry) {
+        if (inbound.PushState(kind, detail, willRetry) && options.onInbound) options.onInbound();
+    }
+
+    bool ScheduleReconnect() {
+        bool exhausted =
+            options.reconnectionAttempts > 0 && backoff.Attempts() >= options.reconnectionAttempts;
+        if (!options.reconnection || shuttingDown || exhausted) {
+            if (exhausted) spdlog::error("net: giving up after {} reconnection attempts", backoff.Attempts());
+            state = State::Idle;
+            return false;
+        }
+        auto delay = backoff.Next();
+        state = State::Waiting;
+        spdlog::info("net: reconnecting in {} ms (attempt {})", delay.count(), backoff.Attempts());
+        reconnectTimer.expires_after(delay);
+        reconnectTimer.async_wait([this, serial = ++reconnectSerial](ErrorCode ec) {
+            if (ec || serial != reconnectSerial || state != State::Waiting) return;
+            Connect();
+        });
+        return true;
+    }
+
+    void ConnectFailed(const std::string& reason) {
+        spdlog::warn("net: connecting to {} failed: {}", options.url, reason);
+        Teardown();
+        bool retry = ScheduleReconnect();
+        Report(InboundItem::Kind::ConnectError, reason, retry);
+    }
+
+    void Lost(const char* reason, const std::string& detail) {
+        if (detail.empty()) {
+            spdlog::warn("net: disconnected: {}", reason);
+        } else {
+            spdlog::warn("net: disconnected: {} ({})", reason, detail);
+        }
+        Teardown();
+        backoff.Reset();
+        bool retry = ScheduleReconnect();
+        Report(InboundItem::Kind::Disconnected, reason, retry);
+    }
+
+    // An answer that reconnecting cannot change: refused, incompatible, or ended by the server.
+    void Stop(InboundItem::Kind kind, const std::string& detail) {
+        Teardown();
+        state = State::Idle;
+        Report(kind, detail, false);
+    }
+
+    void Incompatible(const std::string& why) {
+        spdlog::error("net: incompatible server at {}: {}", options.url, why);
+        Stop(InboundItem::Kind::ConnectError, "incompatible server: " + why);
+    }
+
+    void FinishClose() {
+        bool wasJoined = joined;
+        Teardown();
+        state = State::Idle;
+        spdlog::info("net: disconnected: io client disconnect");
+        if (wasJoined) Report(InboundItem::Kind::Disconnected, "io client disconnect", false);
+        if (shuttingDown) {
+            FinishShutdown();
+        } else if (restartAfterClose) {
+            restartAfterClose = false;
+            backoff.Reset();
+            Connect();
+        }
+    }
+
+    void FinishShutdown() {
+        Teardown();
+        work.reset();
+        // Handlers still queued (cancelled timers, an abandoned resolve) are dropped rather than awaited.
+        ioContext.stop();
+    }
+
+    void ArmPingDeadline() {
+        pingTimer.expires_after(handshake.pingInterval + handshake.pingTimeout);
+        pingTimer.async_wait([this, serial = ++pingSerial](ErrorCode ec) {
+            if (ec || serial != pingSerial) return;
+            Lost("ping timeout", "no ping within pingInterval + pingTimeout");
+        });
+    }
+
+    void QueueControl(std::string_view frame) {
+        control.emplace_back(frame);
+        StartWrite();
+    }
+
+    bool NextDataFrame() {
+        while (head < data.size()) {
+            std::string& next = data[head++];
+            if (next.size() > handshake.maxPayload) {
+                spdlog::error("net: refused to send \"{}\": {} bytes is over the server's limit of {}",
+                              EventNameOf(next), next.size(), handshake.maxPayload);
+                continue;
+            }
+            inFlight.swap(next);
+            return true;
+        }
+        return false;
+    }
+
+    void StartWrite() {
+        if (writing || !transport || !sawOpen) return;
+        if (!control.empty()) {
+            inFlight.swap(control.front());
+            control.erase(control.begin());
+        } else if (joined && NextDataFrame()) {
+        } else if (state == State::Closing && !sent41) {
+            inFlight.assign("41");
+            sent41 = true;
+        } else {
+            if (state == State::Closing && !closeStarted) {
+                closeStarted = true;
+                transport->Close();
+            }
+            return;
+        }
+        writing = true;
+        transport->Write(inFlight);
+    }
+
+    // --- transport callbacks ---
+
+    void OnTransportOpen(std::uint64_t id) override {
+        if (id != transportId) return;
+        spdlog::debug("net: WebSocket open to {}", options.url);
+    }
+
+    void OnTransportFrame(std::uint64_t id, std::string_view frame, bool binary) override {
+        if (id != transportId || state == State::Closing) return;
+        if (binary) {
+            spdlog::warn("net: ignored a binary frame of {} bytes", frame.size());
+            return;
+        }
+        ParsePacket(frame, packet);
+        if (!sawOpen && packet.kind != PacketKind::Open)
+            return Incompatible("the first frame is not an Engine.IO open packet");
+        switch (packet.kind) {
+            case PacketKind::Open:
+                return OnOpenPacket();
+            case PacketKind::Ping:
+                if (packet.data.empty()) {
+                    QueueControl("3");
+                } else {
+                    std::string pong = "3";
+                    pong.append(packet.data);
+                    QueueControl(pong);
+                }
+                ArmPingDeadline();
+                return;
+            case PacketKind::Pong:
+            case PacketKind::Noop:
+            case PacketKind::Ack:
+                return;
+            case PacketKind::Close:
+                return Lost("transport close", "the server sent an Engine.IO close packet");
+            case PacketKind::Connect:
+                return OnConnectAnswer();
+            case PacketKind::Disconnect:
+                spdlog::info("net: the server ended the session (io server disconnect)");
+                return Stop(InboundItem::Kind::Disconnected, "io server disconnect");
+            case PacketKind::Event:
+                if (!joined) {
+                    spdlog::warn("net: dropped event \"{}\" that came before the connect answer",
+                                 packet.text);
+                    return;
+                }
+                if (inbound.PushEvent(packet.text, packet.data) && options.onInbound) options.onInbound();
+                return;
+            case PacketKind::ConnectError:
+                spdlog::error("net: the server refused the connection: {}", packet.text);
+                return Stop(InboundItem::Kind::ConnectError, "refused: " + packet.text);
+            case PacketKind::Binary:
+                spdlog::warn("net: ignored a binary Socket.IO packet (not supported)");
+                return;
+            case PacketKind::OtherNamespace:
+                spdlog::debug("net: ignored a packet for namespace {}", packet.text);
+                return;
+            case PacketKind::Invalid:
+                spdlog::warn("net: parse error: {} in a frame of {} bytes", packet.error, frame.size());
+                if (!joined) return ConnectFailed(std::string("parse error: ") + packet.error);
+                return Lost("parse error", packet.error);
+        }
+    }
+
+    void OnOpenPacket() {
+        if (sawOpen) {
+            spdlog::warn("net: ignored a second open packet");
+            return;
+        }
+        auto parsed = ParseOpenHandshake(packet.data);
+        if (!parsed) return Incompatible("the open packet is not a JSON object");
+        handshake = std::move(*parsed);
+        sawOpen = true;
+        ArmPingDeadline();
+        QueueControl("40");
+    }
+
+    void OnConnectAnswer() {
+        if (packet.text.empty())
+            return Incompatible("the connect answer has no sid (an older Socket.IO server)");
+        if (joined) {
+            spdlog::warn("net: ignored a second connect answer");
+            return;
+        }
+        joined = true;
+        state = State::Connected;
+        openTimer.cancel();
+        backoff.Reset();
+        spdlog::info("net: connected to {} as {}", options.url, packet.text);
+        Report(InboundItem::Kind::Connected, packet.text, false);
+        if (!preamble.empty()) data.insert(data.begin() + static_cast<std::ptrdiff_t>(head), preamble);
+        StartWrite();
+    }
+
+    void OnTransportWritten(std::uint64_t id) override {
+        if (id != transportId) return;
+        writing = false;
+        StartWrite();
+    }
+
+    void OnTransportFailed(std::uint64_t id, TransportFailure failure, const std::string& detail) override {
+        if (id != transportId) return;
+        if (state == State::Closing) return FinishClose();
+        if (!sawOpen && failure == TransportFailure::BadFrame)
+            return Incompatible("the stream is not WebSocket frames after the upgrade (" + detail + ")");
+        if (!joined) return ConnectFailed(detail);
+        switch (failure) {
+            case TransportFailure::Closed:
+                return Lost("transport close", detail);
+            case TransportFailure::TooBig:
+                return Lost("transport error", "an inbound message is over the read limit");
+            default:
+                return Lost("transport error", detail);
+        }
+    }
+
+    void OnTransportClosed(std::uint64_t id) override {
+        if (id != transportId) return;
+        if (state == State::Closing) FinishClose();
+    }
+
+    // The I/O context comes first so that it is destroyed after everything that uses it.
+    asio::io_context ioContext{1};
+    asio::strand<asio::io_context::executor_type> strand{ioContext.get_executor()};
+    asio::executor_work_guard<asio::io_context::executor_type> work{ioContext.get_executor()};
+    asio::steady_timer openTimer{strand};
+    asio::steady_timer pingTimer{strand};
+    asio::steady_timer reconnectTimer{strand};
+    asio::steady_timer closeTimer{strand};
+
+    SocketIoOptions options;
+    TransportSettings settings;
+    InboundQueue& inbound;
+    OutboundQueue& outbound;
+    Backoff backoff;
+
+    std::shared_ptr<Transport> transport;
+    std::uint64_t transportId = 0;  // 0 while there is no transport
+    std::uint64_t lastTransportId = 0;
+    std::uint64_t pingSerial = 0;  // a timer callback carrying an older serial is stale
+    std::uint64_t reconnectSerial = 0;
+    std::uint64_t closeSerial = 0;
+    State state = State::Idle;
+    bool sawOpen = false;
+    bool joined = false;
+    bool writing = false;
+    bool sent41 = false;
+    bool closeStarted = false;
+    bool shuttingDown = false;
+    bool restartAfterClose = false;
+    OpenHandshake handshake;
+    Packet packet;
+
+    std::vector<std::string> control;  // Engine.IO frames (40, pongs): before data, allowed before the join
+    std::vector<std::string> data;     // events in order; [0, head) are written, kept for reuse
+    std::size_t head = 0;
+    std::vector<std::string> spent;  // written buffers on their way back to the main thread
+    std::string inFlight;            // the frame being written
+    std::string preamble;
+
+    std::thread thread;  // last: started once everything above exists
+};
+
+ConnectionLoop::ConnectionLoop(const SocketIoOptions& options, ServerAddress address, InboundQueue& inbound,
+                               OutboundQueue& outbound)
+    : impl_(std::make_unique<Impl>(options, std::move(address), inbound, outbound)) {}
+
+ConnectionLoop::~ConnectionLoop() {
+    asio::post(impl_->strand, [impl = impl_.get()] { impl->DoClose(true); });
+    impl_->thread.join();
+}
+
+void ConnectionLoop::Start() {
+    asio::post(impl_->strand, [impl = impl_.get()] { impl->DoStart(); });
+}
+
+void ConnectionLoop::Close() {
+    asio::post(impl_->strand, [impl = impl_.get()] { impl->DoClose(false); });
+}
+
+void ConnectionLoop::OutboundReady() {
+    asio::post(impl_->strand, [impl = impl_.get()] { impl->DrainOutbound(); });
+}
+
+void ConnectionLoop::SetPreamble(std::string frame) {
+    asio::post(impl_->strand, [impl = impl_.get(), frame = std::move(frame)]() mutable {
+        impl->preamble = std::move(frame);
+    });
+}
+
+}  // namespace net

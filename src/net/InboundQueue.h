@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net {
+
+// One thing the I/O thread tells the main thread, in arrival order.
+struct InboundItem {
+    enum class Kind { Event, Connected, Disconnected, ConnectError };
+    Kind kind = Kind::Event;
+    std::string name;        // event name; the socket id for Connected; the reason otherwise
+    std::string text;        // the event's JSON array, parsed on the main thread
+    bool willRetry = false;  // Disconnected and ConnectError: a reconnect is scheduled
+};
+
+// Hands items from the I/O thread to the main thread. Items live in two vectors that are swapped, so
+// their strings keep their capacity and move between the threads without being freed and rebuilt.
+class InboundQueue {
+  public:
+    // I/O thread. Returns true when the queue was empty, i.e. the consumer may need waking.
+    bool PushEvent(std::string_view name, std::string_view json);
+    bool PushState(InboundItem::Kind kind, std::string_view detail, bool willRetry);
+
+    // Main thread: takes everything queued so far into `batch` (its first `count` items), giving the
+    // previous batch's items back for reuse.
+    void TakeAll(std::vector<InboundItem>& batch, std::size_t& count);
+
+  private:
+    InboundItem& NextSlot();
+
+    std::mutex mutex_;
+    std::vector<InboundItem> items_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace net

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace net {
+
+// Keeps the insertion order of keys, so fields go on the wire in the order they were added.
+using Json = nlohmann::ordered_json;
+
+// One Socket.IO connection as the game sees it. Every call is made on the main thread.
+class Socket {
+  public:
+    using Handler = std::function<void(const Json& payload)>;  // payload is null for an event without one
+    virtual ~Socket() = default;
+    virtual void On(const std::string& event, Handler handler) = 0;  // one handler per name; replaces
+    virtual void Off(const std::string& event) = 0;
+    virtual void Emit(const std::string& event, const Json& payload) = 0;
+    virtual void Emit(const std::string& event) = 0;  // no payload: 42["name"]
+    virtual const std::string& Id() const = 0;        // "" until connected; new on reconnect
+    virtual bool IsConnected() const = 0;
+    // A message sent first on every later (re)connect, before any kept emit (the game re-signs-in with it).
+    virtual void SetConnectPreamble(const std::string& event, const Json& payload) = 0;
+    virtual void ClearConnectPreamble() = 0;
+    // Delivers queued events to their handlers in arrival order; called once per frame by the game loop.
+    virtual void Poll() = 0;
+};
+
+}  // namespace net
