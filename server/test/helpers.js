@@ -35,7 +35,9 @@ class TestClient {
     this.socket = io(url, { transports: ['websocket'], forceNew: true, reconnection: false });
     this.queue = []; // { event, payload } not yet taken by a test
     this.waiters = [];
+    this.history = []; // every event name received, in arrival order
     this.socket.onAny((event, payload) => {
+      this.history.push(event);
       this.queue.push({ event, payload });
       this.wake();
     });
