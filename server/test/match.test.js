@@ -297,3 +297,21 @@ describe('relay at a steady rate', () => {
     closeAll(players);
   });
 });
+
+describe('relay of every report', () => {
+  let server;
+  before(async () => { server = await startServer({ matchStartWait: 0.15, relayHz: 0 }); });
+  after(() => server.stop());
+
+  test('with RELAY_HZ 0 each report goes out at once as its own list', async () => {
+    const players = await startMatch(server, 2);
+    const [p1, p2] = players;
+    await allReady(players);
+    for (let i = 0; i < 3; i++) p2.client.emit('gameData', report({ px: String(i) }));
+    for (let i = 0; i < 3; i++) {
+      const { data } = await p1.client.next('OnGameData');
+      assert.deepEqual(data.map((r) => [r.s, r.px]), [[p2.client.id, String(i)], ['ball', '4']]);
+    }
+    closeAll(players);
+  });
+});
