@@ -112,7 +112,7 @@ void AppendFloat(std::string& out, float value) {
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
 
-    if (exponent < -5 || exponent >= 15) {
+    if (exponent < -4 || exponent >= 15) {
         out += digits[0];
         if (count > 1) {
             out += '.';

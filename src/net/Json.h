@@ -35,7 +35,7 @@ bool HasNumber(const Json& object, std::string_view key);
 // beyond float range.
 std::optional<float> ParseFloat(std::string_view text);
 // Shortest text that reads back as the same float: "4", "1.5", "-0.25"; scientific the .NET way ("1E-05",
-// "1.5E+15") when the decimal exponent is below -5 or at least 15. NaN and infinities give "NaN",
+// "1.5E+15") when the decimal exponent is -5 or lower, or at least 15. NaN and infinities give "NaN",
 // "Infinity" and "-Infinity".
 std::string FormatFloat(float value);
 // FormatFloat appended to `out`, for building text without a temporary.

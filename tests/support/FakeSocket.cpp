@@ -1,0 +1,68 @@
+#include "support/FakeSocket.h"
+
+#include <spdlog/spdlog.h>
+
+namespace testsupport {
+
+void FakeSocket::On(const std::string& event, Handler handler) {
+    registrations_.push_back(event);
+    handlers_[event] = std::make_shared<Handler>(std::move(handler));
+}
+
+void FakeSocket::Off(const std::string& event) {
+    handlers_.erase(event);
+}
+
+void FakeSocket::Emit(const std::string& event, const net::Json& payload) {
+    if (net::IsReservedEventName(event)) return;
+    std::string frame;
+    writer_.Write(frame, event, &payload);
+    emits_.push_back(std::move(frame));
+}
+
+void FakeSocket::Emit(const std::string& event) {
+    if (net::IsReservedEventName(event)) return;
+    std::string frame;
+    writer_.Write(frame, event, nullptr);
+    emits_.push_back(std::move(frame));
+}
+
+void FakeSocket::SetConnectPreamble(const std::string& event, const net::Json& payload) {
+    writer_.Write(preamble_, event, &payload);
+}
+
+void FakeSocket::Inject(const std::string& event, const net::Json& payload) {
+    injected_.push_back({event, payload});
+}
+
+void FakeSocket::Inject(const std::string& event) {
+    injected_.push_back({event, net::Json()});
+}
+
+bool FakeSocket::InjectRaw(const std::string& event, std::string_view payloadJson) {
+    net::Json payload = net::Json::parse(payloadJson, nullptr, false);
+    if (payload.is_discarded()) return false;
+    injected_.push_back({event, std::move(payload)});
+    return true;
+}
+
+void FakeSocket::Poll() {
+    std::vector<Injected> batch;
+    batch.swap(injected_);
+    for (const auto& item : batch) {
+        auto found = handlers_.find(item.event);
+        if (found == handlers_.end()) continue;
+        std::shared_ptr<Handler> handler = found->second;
+        try {
+            (*handler)(item.payload);
+        } catch (const std::exception& e) {
+            ++handlerFailures_;
+            spdlog::error("net: handler for \"{}\" threw: {}", item.event, e.what());
+        } catch (...) {
+            ++handlerFailures_;
+            spdlog::error("net: handler for \"{}\" threw", item.event);
+        }
+    }
+}
+
+}  // namespace testsupport

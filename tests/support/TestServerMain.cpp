@@ -1,0 +1,62 @@
+// The CTest fixture's server: `start STATE` launches the game server, waits until it listens and writes
+// its URL and process id to STATE; `stop STATE` ends that process. Tests read STATE through
+// DISCSOCCER_SERVER_STATE (testsupport::FixtureServerUrl).
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "support/TestServer.h"
+
+namespace {
+
+int StartServer(const char* statePath) {
+    testsupport::TestServer server;
+    if (!server.Start()) {
+        std::cerr << "cannot start the game server: " << server.Error() << "\n";
+        return 1;
+    }
+    std::ofstream state(statePath, std::ios::trunc);
+    state << server.Url() << "\n" << server.Pid() << "\n";
+    state.close();
+    if (!state) {
+        std::cerr << "cannot write " << statePath << "\n";
+        return 1;
+    }
+    std::cout << "game server " << server.Url() << " pid " << server.Pid() << " log " << server.LogPath()
+              << "\n";
+    server.Release();
+    return 0;
+}
+
+int StopServer(const char* statePath) {
+    std::ifstream state(statePath);
+    std::string url;
+    pid_t pid = 0;
+    if (!std::getline(state, url) || !(state >> pid) || pid <= 1) {
+        std::cerr << "no running fixture server recorded in " << statePath << "\n";
+        return 0;
+    }
+    kill(pid, SIGCONT);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300 && kill(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+    std::remove(statePath);
+    std::cout << "stopped game server " << url << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "start") == 0) return StartServer(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "stop") == 0) return StopServer(argv[2]);
+    std::cerr << "usage: " << argv[0] << " start|stop STATE_FILE\n";
+    return 2;
+}
