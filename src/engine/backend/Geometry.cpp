@@ -1,0 +1,33 @@
+#include "Geometry.h"
+
+namespace engine {
+
+void Geometry::AddGrid(const ui::Affine& m, const float* xs, const float* us, int nx, const float* ys,
+                       const float* vs, int ny, SDL_Color color) {
+    int base = static_cast<int>(vertices_.size());
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            Vec2 p = m.Apply({xs[i], ys[j]});
+            vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {us[i], vs[j]}});
+        }
+    }
+    for (int j = 0; j + 1 < ny; ++j) {
+        for (int i = 0; i + 1 < nx; ++i) {
+            // Cells of zero width or height (a nine-slice without a centre) add nothing.
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            int a = base + j * nx + i, b = a + 1, c = a + nx, d = c + 1;
+            indices_.insert(indices_.end(), {a, b, d, a, d, c});
+        }
+    }
+}
+
+void Geometry::Flush(SDL_Renderer* renderer, SDL_Texture* texture) {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "../Camera.h"
+#include "../GameObject.h"
+#include "../Resources.h"
+#include "../Scene.h"
+#include "../ui/Image.h"
+#include "../ui/ScrollRect.h"
+#include "../ui/Text.h"
+
+namespace engine {
+
+namespace {
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// The largest rect of the picture's aspect ratio centred in `r`.
+Rect FitAspect(const Rect& r, int width, int height) {
+    if (width <= 0 || height <= 0) return r;
+    Vec2 size = r.size();
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    Vec2 fit = size.x / size.y > aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+    Vec2 min = r.center() - fit * 0.5f;
+    return {min, min + fit};
+}
+
+TextTextures::Align AlignOf(Text::Align a) {
+    switch (a) {
+        case Text::Align::Left:
+            return TextTextures::Align::Left;
+        case Text::Align::Right:
+            return TextTextures::Align::Right;
+        default:
+            return TextTextures::Align::Center;
+    }
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* target) : sdl_(target), sprites_(target), texts_(target) {}
+
+void Renderer::Draw(SceneManager& scenes, const Resources& resources) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    texts_.BeginFrame(resources);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clips_.clear();
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+
+    // The canvas is laid out for this output's aspect; the frame loop sets the same size every frame,
+    // setting it here too keeps a screenshot of another size consistent.
+    ui::SetCanvasSize(Canvas::SizeFor(w, h));
+    pixelsPerUnit_ = Canvas::ScaleFor(w, h);
+    // Canvas units are y-up from the bottom left; pixels are y-down from the top left.
+    canvasToPixels_ = {pixelsPerUnit_, 0, 0, -pixelsPerUnit_, 0, static_cast<float>(h)};
+
+    DrawWorld(scenes, w, h);
+    DrawCanvases(scenes);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+}
+
+void Renderer::DrawWorld(SceneManager& scenes, int w, int h) {
+    Camera* camera = Camera::main();
+    SDL_Color bg = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    if (!camera || camera->orthographicSize <= 0.0f) return;
+
+    world_.clear();
+    for (auto& root : scenes.active().roots()) CollectSprites(*root);
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
+
+    // The view is 2 * orthographicSize world units high, centred on the camera, as WorldToViewport has it.
+    float ppu = static_cast<float>(h) / (2.0f * camera->orthographicSize);
+    Vec2 c = camera->gameObject().position();
+    ui::Affine worldToPixels{ppu, 0, 0, -ppu, w * 0.5f - c.x * ppu, h * 0.5f + c.y * ppu};
+    for (const WorldItem& item : world_) DrawSprite(*item.renderer, worldToPixels);
+}
+
+void Renderer::CollectSprites(const GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    for (auto& c : o.components())
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
+            world_.push_back({sr->sortingOrder, sr});
+    for (auto& child : o.children()) CollectSprites(*child);
+}
+
+void Renderer::DrawSprite(const SpriteRenderer& sr, const ui::Affine& worldToPixels) {
+    if (sr.color.a <= 0.0f) return;
+    SDL_Texture* texture = nullptr;
+    if (sr.sprite) {
+        const SpriteTextures::Entry* e = sprites_.Get(*sr.sprite);
+        if (!e) return;
+        texture = e->texture;
+    }
+    const GameObject& o = sr.gameObject();
+    Vec2 pos = o.position();
+    float rad = o.rotation() * std::numbers::pi_v<float> / 180.0f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    float sx = sr.size.x * o.localScale.x, sy = sr.size.y * o.localScale.y;
+    // Unit quad centred on the object, scaled to its size, rotated counter-clockwise, placed at its position.
+    ui::Affine local{cs * sx, sn * sx, -sn * sy, cs * sy, pos.x, pos.y};
+    const float xs[2] = {-0.5f, 0.5f}, ys[2] = {-0.5f, 0.5f};
+    const float us[2] = {0.0f, 1.0f}, vs[2] = {1.0f, 0.0f};
+    geometry_.AddGrid(worldToPixels * local, xs, us, 2, ys, vs, 2, ToSdl(sr.color));
+    geometry_.Flush(sdl_, texture);
+}
+
+void Renderer::DrawCanvases(SceneManager& scenes) {
+    canvases_.clear();
+    for (Scene* s : {&scenes.active(), &scenes.persistent()}) {
+        for (auto& root : s->roots()) {
+            auto* canvas = root->GetComponent<Canvas>();
+            if (canvas && canvas->enabled() && root->activeSelf() && !root->destroyed())
+                canvases_.push_back({canvas->sortingOrder, root.get()});
+        }
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
+    for (const CanvasItem& item : canvases_) DrawElement(*item.root);
+}
+
+void Renderer::DrawElement(const GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    Rect rect = ui::WorldRect(o);
+    ui::Affine toPixels = canvasToPixels_ * ui::WorldMatrix(o);
+    const ScrollRect* scroll = nullptr;
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get())) {
+            DrawImage(*image, rect, toPixels);
+        } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+            DrawText(*text, rect, toPixels);
+        } else if (auto* sr = dynamic_cast<const ScrollRect*>(c.get())) {
+            scroll = sr;
+        }
+    }
+    if (o.children().empty()) return;
+    if (scroll && !PushClip(rect, toPixels)) return;
+    for (auto& child : o.children()) DrawElement(*child);
+    if (scroll) PopClip();
+}
+
+void Renderer::DrawQuad(const Rect& r, float u0, float v0, float u1, float v1, const ui::Affine& toPixels,
+                        SDL_Color color, SDL_Texture* texture) {
+    // Texture rows run top-down while canvas y runs up, so the top edge (max.y) takes v0.
+    const float xs[2] = {r.min.x, r.max.x}, ys[2] = {r.min.y, r.max.y};
+    const float us[2] = {u0, u1}, vs[2] = {v1, v0};
+    geometry_.AddGrid(toPixels, xs, us, 2, ys, vs, 2, color);
+    geometry_.Flush(sdl_, texture);
+}
+
+void Renderer::DrawImage(const Image& image, const Rect& rect, const ui::Affine& toPixels) {
+    if (image.color.a <= 0.0f || rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
+    SDL_Color color = ToSdl(image.color);
+    const SpriteTextures::Entry* tex = nullptr;
+    if (image.sprite) {
+        tex = sprites_.Get(*image.sprite);
+        if (!tex) return;  // a broken picture draws nothing, not a coloured box
+    }
+    Rect dst = rect;
+    if (tex && image.preserveAspect) dst = FitAspect(rect, tex->width, tex->height);
+
+    if (image.type == Image::Type::Sliced && tex && image.sprite->sliced()) {
+        const auto& b = image.sprite->border;  // left, top, right, bottom in sprite pixels
+        float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+        // One sprite pixel is one canvas unit; borders shrink together when the rect is smaller than both.
+        Vec2 size = dst.size();
+        float l = static_cast<float>(b[0]), t = static_cast<float>(b[1]);
+        float r = static_cast<float>(b[2]), bo = static_cast<float>(b[3]);
+        float fx = l + r > size.x ? size.x / (l + r) : 1.0f;
+        float fy = t + bo > size.y ? size.y / (t + bo) : 1.0f;
+        const float xs[4] = {dst.min.x, dst.min.x + l * fx, dst.max.x - r * fx, dst.max.x};
+        const float ys[4] = {dst.min.y, dst.min.y + bo * fy, dst.max.y - t * fy, dst.max.y};
+        const float us[4] = {0.0f, l / tw, 1.0f - r / tw, 1.0f};
+        const float vs[4] = {1.0f, 1.0f - bo / th, t / th, 0.0f};
+        geometry_.AddGrid(toPixels, xs, us, 4, ys, vs, 4, color);
+        geometry_.Flush(sdl_, tex->texture);
+        return;
+    }
+    float u1 = 1.0f;
+    if (image.type == Image::Type::Filled) {
+        float fill = Clamp01(image.fillAmount);
+        if (fill <= 0.0f) return;
+        dst.max.x = dst.min.x + dst.size().x * fill;
+        u1 = fill;
+    }
+    DrawQuad(dst, 0.0f, 0.0f, u1, 1.0f, toPixels, color, tex ? tex->texture : nullptr);
+}
+
+void Renderer::DrawText(const Text& text, const Rect& rect, const ui::Affine& toPixels) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    float k = pixelsPerUnit_;
+    TextTextures::Layout layout;
+    layout.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * k)));
+    layout.bold = text.bold;
+    layout.wrap = text.wrap;
+    layout.align = AlignOf(text.align);
+    layout.boxWidth = std::max(1, static_cast<int>(std::lround(rect.size().x * k)));
+    layout.boxHeight = std::max(1, static_cast<int>(std::lround(rect.size().y * k)));
+    const TextTextures::Entry* e = texts_.Get(text.text, layout);
+    if (!e) return;
+
+    Vec2 size{static_cast<float>(e->width) / k, static_cast<float>(e->height) / k};
+    Vec2 min;
+    switch (text.align) {
+        case Text::Align::Left:
+            min.x = rect.min.x;
+            break;
+        case Text::Align::Right:
+            min.x = rect.max.x - size.x;
+            break;
+        default:
+            min.x = rect.center().x - size.x * 0.5f;
+            break;
+    }
+    switch (text.valign) {
+        case Text::VAlign::Top:
+            min.y = rect.max.y - size.y;
+            break;
+        case Text::VAlign::Bottom:
+            min.y = rect.min.y;
+            break;
+        default:
+            min.y = rect.center().y - size.y * 0.5f;
+            break;
+    }
+    // Whole output pixels keep unscaled text sharp.
+    min = {std::round(min.x * k) / k, std::round(min.y * k) / k};
+    Rect dst{min, min + size};
+
+    if (text.shadow) {
+        float off = std::max(1.0f / k, static_cast<float>(text.fontSize) * 0.06f);
+        Rect sh{dst.min + Vec2{off, -off}, dst.max + Vec2{off, -off}};
+        DrawQuad(sh, 0, 0, 1, 1, toPixels, ToSdl({0.0f, 0.0f, 0.0f, text.color.a * 0.45f}), e->texture);
+    }
+    DrawQuad(dst, 0, 0, 1, 1, toPixels, ToSdl(text.color), e->texture);
+}
+
+bool Renderer::PushClip(const Rect& rect, const ui::Affine& toPixels) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec2 p : {rect.min, rect.max, Vec2{rect.min.x, rect.max.y}, Vec2{rect.max.x, rect.min.y}}) {
+        Vec2 q = toPixels.Apply(p);
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    SDL_Rect clip{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)), 0, 0};
+    clip.w = static_cast<int>(std::lround(maxX)) - clip.x;
+    clip.h = static_cast<int>(std::lround(maxY)) - clip.y;
+    if (!clips_.empty()) {
+        SDL_Rect outer = clips_.back();
+        if (!SDL_IntersectRect(&outer, &clip, &clip)) return false;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return false;
+    clips_.push_back(clip);
+    SDL_RenderSetClipRect(sdl_, &clip);
+    return true;
+}
+
+void Renderer::PopClip() {
+    clips_.pop_back();
+    SDL_RenderSetClipRect(sdl_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+}  // namespace engine

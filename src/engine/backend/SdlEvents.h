@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+
+#include <SDL2/SDL.h>
+
+#include "../Input.h"
+#include "../Math.h"
+
+namespace engine {
+
+class EventSystem;
+
+// Where pointer positions are mapped: the window in SDL's coordinates (points, y down) and the
+// canvas in canvas units (y up) that fills it.
+struct PointerSpace {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    Vec2 canvasSize;
+    Vec2 ToCanvas(float x, float y) const;            // window points
+    Vec2 NormalizedToCanvas(float x, float y) const;  // 0..1 of the window (touch)
+};
+
+// Translates SDL events: mouse and one touch to pointer down/move/up, keys to Input, typed text and
+// backspace/enter to the focused field. The mouse events SDL makes from touches are ignored (the touch
+// itself is used), and while a field is focused the keys that type (space, letters) stay in the field.
+class SdlEventTranslator {
+  public:
+    // False when the event asks the application to quit (window closed).
+    bool Dispatch(const SDL_Event& event, const PointerSpace& space, Input& input, EventSystem& events);
+
+    static std::optional<Key> KeyFor(const SDL_Keysym& key);
+
+  private:
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace engine
