@@ -56,7 +56,8 @@ function create(ctx) {
   };
 
   // Relay tick: every room with fresh reports gets one "OnGameData" per tick.
-  const tickMs = config.relayHz > 0 ? 1000 / config.relayHz : 0;
+  // (timers cannot wait longer than 2^31 - 1 ms; a longer tick would fire every millisecond)
+  const tickMs = config.relayHz > 0 ? Math.min(1000 / config.relayHz, 2 ** 31 - 1) : 0;
   const relayTimer = tickMs > 0 ? setInterval(() => {
     for (const room of active) {
       try {
@@ -113,7 +114,7 @@ function create(ctx) {
   function playerReady(socket, p) {
     const room = runningRoom(socket, 'playerReady');
     if (!room) return;
-    if (p.r !== room.name) return log.warn(`"playerReady" from ${socket.id} dropped: names room "${p.r.slice(0, 40)}", not its own`);
+    if (p.r !== room.name) return log.warn(`"playerReady" from ${socket.id} dropped: names room ${JSON.stringify(p.r.slice(0, 40))}, not its own`);
     room.match.ready.add(socket.id);
     io.to(room.ioRoom).emit('playerReady', { room: { ...room.record(), u: readiness(room) } });
     checkAllReady(room);
