@@ -16,17 +16,17 @@ function isPlainObject(v) {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
-// Returns a short description of what is wrong with `payload`, or null when it fits `spec`.
-// spec.payload: 'object' (required object), 'none' (anything, ignored), 'optional' (object or
-// nothing); spec.fields: { key: 'kind' or 'kind?' } for required and optional keys.
-function payloadProblem(payload, spec) {
-  const mode = spec.payload ?? 'object';
+// Returns a short description of what is wrong with `payload`, or null when it fits `rules`.
+// rules.payload: 'object' (required object), 'none' (anything, ignored), 'optional' (object or
+// nothing); rules.fields: { key: 'kind' or 'kind?' } for required and optional keys.
+function payloadProblem(payload, rules) {
+  const mode = rules.payload ?? 'object';
   if (mode === 'none') return null;
   if (payload === undefined || payload === null) {
     return mode === 'optional' ? null : 'no payload';
   }
   if (!isPlainObject(payload)) return `payload is ${Array.isArray(payload) ? 'an array' : typeof payload}, not an object`;
-  for (const [key, want] of Object.entries(spec.fields ?? {})) {
+  for (const [key, want] of Object.entries(rules.fields ?? {})) {
     const optional = want.endsWith('?');
     const kind = optional ? want.slice(0, -1) : want;
     const value = payload[key];
@@ -51,11 +51,11 @@ function toWholeNumber(v) {
   return Number.isFinite(n) ? Math.trunc(n) : NaN;
 }
 
-// Wraps `handler(socket, payload)` for `event`. spec: see payloadProblem, plus
+// Wraps `handler(socket, payload)` for `event`. rules: see payloadProblem, plus
 //   auth:      only for a signed-in connection; others get "pleaseLogin"
 //   myID:      when the payload carries "myID" it must be the connection's own user
 //   badNotice: notification code sent when the payload is malformed (default: nothing is sent)
-function guard(ctx, socket, event, spec, handler) {
+function guard(ctx, socket, event, rules, handler) {
   const { log } = ctx;
   const fail = (err) => log.error(`handler "${event}" failed for ${socket.id}:`, err);
   return (...args) => {
@@ -63,19 +63,19 @@ function guard(ctx, socket, event, spec, handler) {
     if (typeof args[args.length - 1] === 'function') args.pop();
     const payload = args[0];
     try {
-      const problem = payloadProblem(payload, spec);
+      const problem = payloadProblem(payload, rules);
       if (problem) {
         log.warn(`"${event}" from ${socket.id} dropped: ${problem}`);
-        if (spec.badNotice) notify(socket, spec.badNotice);
+        if (rules.badNotice) notify(socket, rules.badNotice);
         return;
       }
       const session = socket.data;
-      if (spec.auth && session.userId == null) {
+      if (rules.auth && session.userId == null) {
         log.debug(`"${event}" from ${socket.id} refused: not signed in`);
         notify(socket, 'pleaseLogin');
         return;
       }
-      if (spec.myID && session.userId != null && isPlainObject(payload) && payload.myID !== undefined &&
+      if (rules.myID && session.userId != null && isPlainObject(payload) && payload.myID !== undefined &&
           toWholeNumber(payload.myID) !== session.userId) {
         log.warn(`"${event}" from ${socket.id} dropped: "myID" does not name the signed-in user`);
         return;

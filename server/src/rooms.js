@@ -71,7 +71,10 @@ function create(ctx) {
   }
 
   function matchFind(socket, p) {
-    if (roomOf(socket)) return notify(socket, TEXT.alreadyInRoom);
+    const current = roomOf(socket);
+    // a finished match holds no one back, even if its "roomLeave" never came
+    if (current?.state === OVER) leave(socket);
+    else if (current) return notify(socket, TEXT.alreadyInRoom);
     const user = ctx.accounts.userOf(socket);
     if (user.tickets <= 0) return notify(socket, TEXT.notEnoughTickets);
     // invited (special) rooms come with match invitations, which are not served yet

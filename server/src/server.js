@@ -48,8 +48,8 @@ function createGameServer({ settings = {}, env = process.env, logger } = {}) {
     connected++;
     log.debug(`connection ${socket.id} (${connected} connected)`);
     for (const module of domains) {
-      for (const [event, [spec, handler]] of Object.entries(module.handlers ?? {})) {
-        socket.on(event, guard(ctx, socket, event, spec, handler));
+      for (const [event, [rules, handler]] of Object.entries(module.handlers ?? {})) {
+        socket.on(event, guard(ctx, socket, event, rules, handler));
       }
     }
     socket.onAny((event) => {

@@ -4,11 +4,11 @@
 
 function create() {
   const answer = (event) => (socket) => socket.emit(event, {});
-  const spec = { payload: 'optional', fields: { myID: 'id?' }, auth: true, myID: true };
+  const rules = { payload: 'optional', fields: { myID: 'id?' }, auth: true, myID: true };
   return {
     handlers: {
-      trainingPlay: [spec, answer('trainingPlay')],
-      trainingExit: [spec, answer('trainingExit')],
+      trainingPlay: [rules, answer('trainingPlay')],
+      trainingExit: [rules, answer('trainingExit')],
     },
   };
 }

@@ -252,6 +252,12 @@ describe('match results', () => {
       const u = user(p.user.id);
       assert.deepEqual([u.draws, u.games, u.last_matches, u.league_points], [1, 1, 'd,', 1]);
     }
+    // finding a match again leaves the finished room first
+    p2.client.emit('matchFind', {});
+    assert.equal((await p2.client.next('roomLeave')).username, p2.client.id);
+    assert.notEqual((await p2.client.next('roomFound')).room.n, p2.room.n);
+    assert.equal((await p1.client.next('roomLeave')).username, p2.client.id);
+    assert.equal(user(p1.user.id).games, 1, 'leaving a finished match costs nothing');
     closeAll(players);
   });
 
