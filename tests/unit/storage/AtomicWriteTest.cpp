@@ -40,7 +40,15 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
     return names;
 }
 
-class CrashDuringFlush : public testing::TestWithParam<AtomicWriteStage> {};
+struct CrashPoint {
+    AtomicWriteStage stage;
+    const char* name;
+};
+void PrintTo(const CrashPoint& point, std::ostream* out) {
+    *out << point.name;
+}
+
+class CrashDuringFlush : public testing::TestWithParam<CrashPoint> {};
 
 TEST_P(CrashDuringFlush, LeavesTheOldFileIntact) {
     TempDir dir;
@@ -53,7 +61,7 @@ TEST_P(CrashDuringFlush, LeavesTheOldFileIntact) {
     }
     const std::string before = ReadFile(file);
 
-    const AtomicWriteStage crashAt = GetParam();
+    const AtomicWriteStage crashAt = GetParam().stage;
     int status = RunInChild([&] {
         engine::SetAtomicWriteHookForTesting([crashAt](AtomicWriteStage stage) {
             if (stage == crashAt) raise(SIGKILL);
@@ -83,12 +91,9 @@ TEST_P(CrashDuringFlush, LeavesTheOldFileIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CrashDuringFlush,
-                         testing::Values(AtomicWriteStage::PartlyWritten,
-                                         AtomicWriteStage::WrittenBeforeRename),
-                         [](const auto& info) {
-                             return info.param == AtomicWriteStage::PartlyWritten ? "PartlyWritten"
-                                                                                  : "BeforeRename";
-                         });
+                         testing::Values(CrashPoint{AtomicWriteStage::PartlyWritten, "PartlyWritten"},
+                                         CrashPoint{AtomicWriteStage::WrittenBeforeRename, "BeforeRename"}),
+                         [](const auto& info) { return info.param.name; });
 
 // A writer killed at arbitrary moments: every survivor file is one whole version, never a torn one.
 TEST(AtomicWrite, AWriterKilledAtRandomMomentsNeverLeavesATornFile) {

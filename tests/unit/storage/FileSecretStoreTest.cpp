@@ -86,6 +86,7 @@ TEST(OpenSecretStore, TheEnvironmentCanForceTheFileStore) {
 
 TEST(OpenSecretStore, FallsBackToTheFileAtOnceWhenThereIsNoSessionBus) {
     TempDir dir;
+    LogCapture log;
     ScopedEnv automatic("DISCSOCCER_SECRET_STORE", nullptr);
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir / "no-bus").string()).c_str());
     ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().c_str());
@@ -94,8 +95,9 @@ TEST(OpenSecretStore, FallsBackToTheFileAtOnceWhenThereIsNoSessionBus) {
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->Kind(), "file");
-    // Not a speed test: a hang would be the D-Bus timeout (25 s) or the probe limit (2 s).
-    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    // Told no at once, not a silence waited out (the 2 s probe limit, or the 25 s D-Bus timeout).
+    EXPECT_EQ(log.Text().find("did not answer"), std::string::npos) << log.Text();
+    EXPECT_LT(waited, std::chrono::seconds(5));
 
     ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
     EXPECT_EQ(engine::OpenSecretStore(dir.Path())->Kind(), "file");

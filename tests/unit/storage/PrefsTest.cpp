@@ -82,6 +82,10 @@ struct DamagedCase {
     const char* contents;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DamagedPrefs : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedPrefs, IsReportedOnceKeptAsideAndReplacedByDefaults) {

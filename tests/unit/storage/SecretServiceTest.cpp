@@ -29,21 +29,26 @@ std::chrono::milliseconds Timed(F&& f) {
 TEST(SecretServiceAbsent, OpenSecretStoreFallsBackToTheFileWithoutWaiting) {
     if (!OnTestBus("bus")) GTEST_SKIP() << "needs a private session bus (with_session_bus.sh bus)";
     TempDir dir;
+    LogCapture log;
     std::unique_ptr<engine::SecretStore> store;
     auto waited = Timed([&] { store = engine::OpenSecretStore(dir.Path()); });
     EXPECT_EQ(store->Kind(), "file");
-    // Not a speed test: a hang would take the probe limit (2 s) or the D-Bus timeout (25 s).
-    EXPECT_LT(waited.count(), 1500);
+    // It was told no at once rather than giving up on a silence (that would take the 2 s probe limit,
+    // or the D-Bus timeout of 25 s without one).
+    EXPECT_EQ(log.Text().find("did not answer"), std::string::npos) << log.Text();
+    EXPECT_LT(waited.count(), 5000);
 }
 
 TEST(SecretServiceWithoutKeyring, OpenSecretStoreUsesTheFileRatherThanAskingToCreateAKeyring) {
     if (!OnTestBus("keyring-empty"))
         GTEST_SKIP() << "needs gnome-keyring (with_session_bus.sh keyring-empty)";
     TempDir dir;
+    LogCapture log;
     std::unique_ptr<engine::SecretStore> store;
     auto waited = Timed([&] { store = engine::OpenSecretStore(dir.Path()); });
     EXPECT_EQ(store->Kind(), "file");
-    EXPECT_LT(waited.count(), 1500);
+    EXPECT_EQ(log.Text().find("did not answer"), std::string::npos) << log.Text();
+    EXPECT_LT(waited.count(), 5000);
 }
 
 // A peer that has taken the Secret Service's name and swallows every call without an answer.

@@ -32,11 +32,11 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-// Collects every log line written while it lives (all levels).
+// Collects every log line written while it lives (all levels, from any thread).
 class LogCapture {
   public:
     LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(stream_);
+        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
         sink->set_pattern("%l %v");
         auto logger = std::make_shared<spdlog::logger>("capture", sink);
         logger->set_level(spdlog::level::trace);

@@ -26,14 +26,27 @@ unset DISCSOCCER_SECRET_STORE DISPLAY WAYLAND_DISPLAY
 # (dbus-daemon may warn that it cannot raise its file limit inside a container; that is harmless.)
 set +e
 dbus-run-session --config-file="$(dirname "$0")/session-bus.conf" -- sh -c '
+  # The daemon returns before it is on the bus; wait (at most 10 s) until its answer shows $1.
+  wait_for_keyring() {
+    tries=0
+    until dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+        org.freedesktop.Secret.Service.ReadAlias string:default 2>/dev/null | grep -q "$1"; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 100 ] || { echo "gnome-keyring did not come up on the bus"; exit 1; }
+      sleep 0.1
+    done
+  }
   case "$DISCSOCCER_TEST_BUS" in
     keyring)
       # The password of the new login keyring arrives on standard input; the daemon leaves with the bus.
       printf "test-keyring-password" | gnome-keyring-daemon --unlock --components=secrets >/dev/null ||
-        { echo "gnome-keyring-daemon did not start"; exit 1; } ;;
+        { echo "gnome-keyring-daemon did not start"; exit 1; }
+      wait_for_keyring "collection/" ;;
     keyring-empty)
       gnome-keyring-daemon --start --components=secrets >/dev/null ||
-        { echo "gnome-keyring-daemon did not start"; exit 1; } ;;
+        { echo "gnome-keyring-daemon did not start"; exit 1; }
+      # It answers, and no keyring stands behind the default alias.
+      wait_for_keyring "object path \"/\"" ;;
   esac
   exec "$@"' sh "$@"
 status=$?
