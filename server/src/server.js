@@ -40,6 +40,7 @@ function createGameServer({ settings = {}, env = process.env, logger } = {}) {
     return module;
   });
 
+  const known = new Set(domains.flatMap((m) => Object.keys(m.handlers ?? {})));
   let connected = 0;
   const broadcastOnlineCount = () => io.emit('onlineCount', { c: connected });
 
@@ -53,7 +54,7 @@ function createGameServer({ settings = {}, env = process.env, logger } = {}) {
       }
     }
     socket.onAny((event) => {
-      if (!known.has(event)) log.debug(`unknown event "${event}" from ${socket.id} ignored`);
+      if (!known.has(event)) log.debug(`unknown event ${JSON.stringify(String(event).slice(0, 64))} from ${socket.id} ignored`);
     });
     socket.on('disconnect', (reason) => {
       connected--;
@@ -70,7 +71,6 @@ function createGameServer({ settings = {}, env = process.env, logger } = {}) {
     });
     broadcastOnlineCount();
   });
-  const known = new Set(domains.flatMap((m) => Object.keys(m.handlers ?? {})));
 
   let address = null;
   function start() {
