@@ -26,6 +26,9 @@ RoutineId g_nextId = 1;
 double Now() {
     return App::Exists() ? App::Get().time() : 0.0;
 }
+uint64_t NextFrameNumber() {
+    return App::Exists() ? App::Get().frameCount() + 1 : 0;
+}
 
 bool OwnerAlive(const Entry& e) {
     auto t = e.alive.lock();
@@ -58,17 +61,20 @@ Routine::~Routine() {
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {
     h.promise().wakeAt = Now() + std::max(0.0f, seconds);
+    h.promise().wakeFrame = NextFrameNumber();
     h.promise().until = nullptr;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     h.promise().wakeAt = Now();
     h.promise().until = nullptr;
+    h.promise().wakeFrame = NextFrameNumber();
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     h.promise().wakeAt = Now();
     h.promise().until = std::move(predicate);
+    h.promise().wakeFrame = NextFrameNumber();
 }
 
 namespace routines {
@@ -100,6 +106,7 @@ void StopAllOf(const Component* owner) {
 }
 
 void ResumeDue(double now) {
+    uint64_t frame = App::Exists() ? App::Get().frameCount() : 0;
     g_resuming = true;
     for (size_t i = 0; i < g_running.size(); ++i) {
         Entry& e = g_running[i];
@@ -109,7 +116,7 @@ void ResumeDue(double now) {
         }
         auto& p = e.handle.promise();
         // A wait that ends within this frame's time counts as over (frames step in floats).
-        if (p.wakeAt > now + 1e-6) continue;
+        if (p.wakeAt > now + 1e-6 || p.wakeFrame > frame) continue;
         if (p.until && !p.until()) continue;
         Routine::Handle h = e.handle;
         h.resume();

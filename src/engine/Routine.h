@@ -22,6 +22,7 @@ class Routine {
   public:
     struct promise_type {
         double wakeAt = 0.0;          // game time (seconds) before which it stays asleep
+        uint64_t wakeFrame = 0;       // frame before which it stays asleep (never the frame it waited in)
         std::function<bool()> until;  // optional: stays asleep while this returns false
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -222,7 +222,8 @@ bool Tween::Advance(float dt) {
     if (!begun_) Begin();
     elapsed_ += dt;
     while (true) {
-        float t = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+        // Frames step in floats: a cycle that is within a microsecond of its end has ended.
+        float t = duration_ > 0.0f ? (elapsed_ >= duration_ - 1e-5f ? 1.0f : elapsed_ / duration_) : 1.0f;
         bool backwards = loopType_ == LoopType::Yoyo && (loopsDone_ % 2 == 1);
         Apply(Evaluate(ease_, backwards ? 1.0f - t : t));
         if (t < 1.0f) break;

@@ -1,0 +1,123 @@
+// The Disc Soccer client: a window (or headless), the game, and optionally the JSON-lines control
+// interface on standard input and output.
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "ControlInterface.h"
+#include "GameSetup.h"
+#include "SceneSetup.h"
+#include "engine/App.h"
+#include "engine/storage/ConfigDir.h"
+#include "settings/Settings.h"
+
+namespace {
+
+std::filesystem::path FindAssets(const char* argv0) {
+    if (const char* env = std::getenv("DISCSOCCER_ASSETS")) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0);
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (std::filesystem::is_directory(dir / "assets" / "scenes")) return dir / "assets";
+    return std::filesystem::path(DISCSOCCER_SOURCE_DIR) / "assets";
+}
+
+// Lines read from standard input by a reader thread, handed to the main thread each frame.
+class StdinLines {
+  public:
+    StdinLines() {
+        reader_ = std::thread([this] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                std::lock_guard lock(mutex_);
+                lines_.push_back(std::move(line));
+            }
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        });
+        reader_.detach();  // blocked in a read until the process ends
+    }
+    // Moves the waiting lines out; `closed` turns true once standard input has ended.
+    void Take(std::vector<std::string>& out, bool& closed) {
+        std::lock_guard lock(mutex_);
+        out.swap(lines_);
+        lines_.clear();
+        closed = closed_;
+    }
+
+  private:
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto settings = app::ParseSettings(argc, argv, engine::ProcessEnv(), &error);
+    if (!settings) {
+        std::fprintf(stderr, "discsoccer: %s\nTry --help.\n", error.c_str());
+        return 2;
+    }
+    if (settings->help) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+
+    // Logs go to standard error: standard output carries the control interface's answers.
+    auto logger = spdlog::stderr_color_mt("discsoccer");
+    spdlog::set_default_logger(logger);
+    spdlog::set_level(spdlog::level::from_str(settings->logLevel));
+    for (auto& w : settings->warnings) spdlog::warn("{}", w);
+
+    engine::AppOptions options;
+    options.headless = settings->headless;
+    options.width = settings->windowWidth;
+    options.height = settings->windowHeight;
+    options.fixedDt = settings->fixedDt;
+    options.assetsDir = FindAssets(argv[0]).string();
+    engine::App game(options);
+
+    if (!game.resources().Load(error)) {
+        spdlog::error("cannot start: {}", error);
+        return 1;
+    }
+    app::RegisterGameComponents();
+    if (!app::RegisterScenes(game, error)) {
+        spdlog::error("cannot start: {}", error);
+        return 1;
+    }
+    app::ConfigureGame(*settings);
+
+    std::unique_ptr<app::ControlInterface> control;
+    std::unique_ptr<StdinLines> input;
+    if (settings->control) {
+        control = std::make_unique<app::ControlInterface>(game, [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        });
+        app::AddGameCommands(*control);
+        input = std::make_unique<StdinLines>();
+        game.AddFrameHook([&] {
+            std::vector<std::string> lines;
+            bool closed = false;
+            input->Take(lines, closed);
+            for (auto& l : lines)
+                if (!l.empty()) control->Submit(l);
+            if (closed && control->idle() && lines.empty()) game.Quit();
+        });
+    }
+
+    game.scenes().LoadScene("Brenvo");
+    game.Run();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "ControlInterface.h"
+#include "EngineFixture.h"
+#include "engine/Joystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using Json = app::ControlInterface::Json;
+
+namespace {
+GameObject& MakeButton(GameObject& parent, const char* name, Vec2 pos, int* clicks) {
+    GameObject& b = parent.CreateChild(name);
+    b.rect.anchoredPosition = pos;
+    b.rect.sizeDelta = {200, 100};
+    b.AddComponent<Image>();
+    b.AddComponent<Button>().AddListener([clicks] { ++*clicks; });
+    return b;
+}
+}  // namespace
+
+TEST_F(EngineTest, ControlInterfaceAnswersAScriptedSession) {
+    std::vector<std::string> answers;
+    app::ControlInterface ci(*app, [&](const std::string& line) { answers.push_back(line); });
+    int plays = 0, covered = 0;
+    GameObject& main = canvas().CreateChild("Main");
+    MakeButton(main, "PlayBtn", {0, 0}, &plays);
+    MakeButton(main, "ShopBtn", {500, 0}, &covered);
+    GameObject& cover = canvas().CreateChild("Notification");  // drawn over ShopBtn
+    cover.rect.anchoredPosition = {500, 0};
+    cover.rect.sizeDelta = {400, 300};
+    cover.AddComponent<Image>();
+    GameObject& field = main.CreateChild("signinUsernameEmail");
+    field.rect.anchoredPosition = {0, -400};
+    field.CreateChild("Text").AddComponent<Text>();
+    field.AddComponent<Image>();
+    field.AddComponent<InputField>();
+    main.CreateChild("coinText").AddComponent<Text>().text = "1500";
+
+    struct Step {
+        const char* command;
+        const char* expect;  // a piece of the answer line
+    } steps[] = {
+        {R"({"cmd":"scene"})", R"("scene":"Test")"},
+        {R"({"cmd":"click","path":"//PlayBtn"})", R"({"ok":true})"},
+        {R"({"cmd":"click","path":"Canvas/Main/ShopBtn"})", R"(is covered by \"Canvas/Notification\")"},
+        {R"({"cmd":"click","path":"//Nothing"})", R"(no element at \"//Nothing\")"},
+        {R"({"cmd":"type","path":"Canvas//signinUsernameEmail","text":"Şule"})", R"("text":"Şule")"},
+        {R"({"cmd":"get","path":"//coinText"})", R"("text":"1500")"},
+        {R"({"cmd":"wait","seconds":0.5})", R"("ok":true)"},
+        {R"({"cmd":"key","key":"space"})", R"({"ok":true})"},
+        {R"({"cmd":"key","key":"f13"})", R"(unknown key)"},
+        {R"({"cmd":"joystick","x":2,"y":0})", R"(no joystick)"},
+        {R"({"cmd":"fly"})", R"(unknown command \"fly\")"},
+        {R"(not json)", R"("ok":false,"error":"not a JSON object")"},
+        {R"({"cmd":"wait","seconds":"soon"})", R"("ok":false)"},
+    };
+    for (auto& s : steps) ci.Submit(s.command);
+    double start = app->time();
+    for (int i = 0; i < 100 && answers.size() < std::size(steps); ++i) app->Frame(0.02f);
+    ASSERT_EQ(answers.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_NE(answers[i].find(steps[i].expect), std::string::npos)
+            << steps[i].command << " -> " << answers[i];
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(covered, 0);
+    EXPECT_GE(app->time() - start, 0.5);
+}
+
+TEST_F(EngineTest, ControlInterfaceClicksOnlyInteractableButtonsAndDrivesTheJoystick) {
+    app::ControlInterface ci(*app, nullptr);
+    int clicks = 0;
+    GameObject& b = MakeButton(canvas(), "FindMatchFindBtn", {0, 0}, &clicks);
+    b.GetComponent<Button>()->interactable = false;
+    Json a = ci.Run(Json{{"cmd", "click"}, {"path", "//FindMatchFindBtn"}});
+    EXPECT_FALSE(a["ok"].get<bool>());
+    EXPECT_EQ(clicks, 0);
+
+    GameObject& js = canvas().CreateChild("Joystick");
+    js.AddComponent<Image>();
+    js.CreateChild("Knob");
+    js.AddComponent<Joystick>();
+    a = ci.Run(Json{{"cmd", "joystick"}, {"x", 3.0}, {"y", 4.0}});
+    ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_NEAR(a["direction"][0].get<float>(), 0.6f, 1e-5f);  // clamped to length 1
+    EXPECT_NEAR(a["direction"][1].get<float>(), 0.8f, 1e-5f);
+}
