@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds, runs the C++ tests (ctest: unit, integration
+# against the real server, end to end) and the server's own tests (npm test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISCSOCCER_SECRET_STORE=file
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+( cd server && npm test )
