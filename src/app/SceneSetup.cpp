@@ -2,6 +2,7 @@
 
 #include "engine/App.h"
 #include "engine/Template.h"
+#include "menu/IntroSplash.h"
 #include "menu/Loading.h"
 
 namespace app {
@@ -10,6 +11,7 @@ using nlohmann::json;
 
 void RegisterGameComponents() {
     Loading::Register();
+    IntroSplash::Register();
 }
 
 bool RegisterScenes(engine::App& app, std::string& error) {
