@@ -1,0 +1,134 @@
+#include "ClientProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace e2e {
+
+std::string ClientProcess::ProgramPath() {
+    return DISCSOCCER_BINARY_DIR "/discsoccer";
+}
+
+ClientProcess::ClientProcess(const std::string& serverUrl, const std::string& dataDir,
+                             std::vector<std::string> extraArgs) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    logPath_ = dataDir + "/client.log";
+    std::vector<std::string> args = {ProgramPath(), "--headless", "--control",  "--fixed-dt", "0.02",
+                                     "--server",    serverUrl,    "--data-dir", dataDir};
+    for (auto& a : extraArgs) args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("DISCSOCCER_SECRET_STORE", "file", 0);
+    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+    signal(SIGPIPE, SIG_IGN);
+}
+
+ClientProcess::~ClientProcess() {
+    if (pid_ > 0) {
+        Send(Json{{"cmd", "quit"}}, std::chrono::seconds(5));
+        if (toChild_ >= 0) close(toChild_);
+        toChild_ = -1;
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            usleep(100000);
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    if (toChild_ >= 0) close(toChild_);
+    if (fromChild_ >= 0) close(fromChild_);
+}
+
+ClientProcess::Json ClientProcess::Send(const Json& command, std::chrono::milliseconds timeout) {
+    if (pid_ <= 0) return Json{{"ok", false}, {"error", "client not running"}};
+    std::string line = command.dump() + "\n";
+    if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        return Json{{"ok", false}, {"error", "client closed its input"}};
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        size_t nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            std::string answer = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            Json j = Json::parse(answer, nullptr, false);
+            if (j.is_discarded()) return Json{{"ok", false}, {"error", "not JSON: " + answer}};
+            return j;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Json{{"ok", false}, {"error", "no answer in time to " + command.dump()}};
+        pollfd p{fromChild_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buf[65536];
+        ssize_t n = read(fromChild_, buf, sizeof buf);
+        if (n <= 0) return Json{{"ok", false}, {"error", "client ended"}};
+        buffer_.append(buf, static_cast<size_t>(n));
+    }
+}
+
+bool ClientProcess::WaitFor(const Json& command, const std::function<bool(const Json&)>& predicate,
+                            double maxSeconds, double step) {
+    for (double waited = 0; waited <= maxSeconds; waited += step) {
+        Json a = Send(command);
+        if (predicate(a)) return true;
+        Send(Json{{"cmd", "wait"}, {"seconds", step}});
+    }
+    return false;
+}
+
+bool ClientProcess::WaitForScene(const std::string& scene, double maxSeconds) {
+    return WaitFor(
+        Json{{"cmd", "scene"}}, [&](const Json& a) { return a.value("scene", "") == scene; }, maxSeconds);
+}
+
+bool ClientProcess::Click(const std::string& path) {
+    Json a = Send(Json{{"cmd", "click"}, {"path", path}});
+    return a.value("ok", false);
+}
+
+std::string ClientProcess::Text(const std::string& path) {
+    Json a = Send(Json{{"cmd", "get"}, {"path", path}});
+    return a.contains("text") && a["text"].is_string() ? a["text"].get<std::string>() : std::string();
+}
+
+std::string ClientProcess::Log() const {
+    std::ifstream in(logPath_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace e2e

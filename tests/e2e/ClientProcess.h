@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+// The real client program (`discsoccer --headless --control`) in its own process, driven through the
+// control interface: one JSON command per line in, one JSON answer per line out. Its log goes to a file.
+class ClientProcess {
+  public:
+    using Json = nlohmann::ordered_json;
+
+    // `dataDir` holds its preferences and credential; `extraArgs` go on the command line.
+    ClientProcess(const std::string& serverUrl, const std::string& dataDir,
+                  std::vector<std::string> extraArgs = {});
+    ~ClientProcess();  // sends "quit", then stops the process
+    ClientProcess(const ClientProcess&) = delete;
+    ClientProcess& operator=(const ClientProcess&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    // Sends one command and waits for its answer (an {"ok":false} answer with "error" on a time-out).
+    Json Send(const Json& command, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Waits until `predicate(answer)` holds for the answer of `command`, re-asking every `step` of game time.
+    bool WaitFor(const Json& command, const std::function<bool(const Json&)>& predicate, double maxSeconds,
+                 double step = 0.1);
+    bool WaitForScene(const std::string& scene, double maxSeconds);
+    bool Click(const std::string& path);
+    std::string Text(const std::string& path);
+    const std::string& logPath() const { return logPath_; }
+    std::string Log() const;
+
+    static std::string ProgramPath();
+
+  private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string buffer_;
+    std::string logPath_;
+};
+
+}  // namespace e2e
