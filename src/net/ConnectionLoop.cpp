@@ -154,7 +154,7 @@ struct ConnectionLoop::Impl final : TransportListener {
         openTimer.cancel();
         ++closeSerial;
         closeTimer.cancel();
-        sawOpen = joined = writing = false;
+        upgraded = sawOpen = joined = writing = false;
         control.clear();
     }
 
@@ -285,6 +285,7 @@ struct ConnectionLoop::Impl final : TransportListener {
 
     void OnTransportOpen(std::uint64_t id) override {
         if (id != transportId) return;
+        upgraded = true;
         spdlog::debug("net: WebSocket open to {}", options.url);
     }
 
@@ -384,8 +385,19 @@ struct ConnectionLoop::Impl final : TransportListener {
     void OnTransportFailed(std::uint64_t id, TransportFailure failure, const std::string& detail) override {
         if (id != transportId) return;
         if (state == State::Closing) return FinishClose();
-        if (!sawOpen && failure == TransportFailure::BadFrame)
-            return Incompatible("the stream is not WebSocket frames after the upgrade (" + detail + ")");
+        // A v4 server sends the open packet as soon as the upgrade is done; one that breaks the stream first
+        // answered something else (without EIO=4 the real server writes an HTTP 400 into it). Retried all
+        // the same, because a server dying at that moment looks alike.
+        if (upgraded && !sawOpen) {
+            spdlog::error(
+                "net: incompatible server at {}: the stream after the WebSocket upgrade is not an "
+                "Engine.IO v4 session ({})",
+                options.url, detail);
+            Teardown();
+            bool retry = ScheduleReconnect();
+            return Report(InboundItem::Kind::ConnectError, "incompatible server: no Engine.IO v4 session",
+                          retry);
+        }
         if (!joined) return ConnectFailed(detail);
         switch (failure) {
             case TransportFailure::Closed:
@@ -424,6 +436,7 @@ struct ConnectionLoop::Impl final : TransportListener {
     std::uint64_t reconnectSerial = 0;
     std::uint64_t closeSerial = 0;
     State state = State::Idle;
+    bool upgraded = false;  // the WebSocket upgrade of the current transport succeeded
     bool sawOpen = false;
     bool joined = false;
     bool writing = false;

@@ -145,6 +145,13 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
         ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
             request.set(beast::http::field::user_agent, "discsoccer-net");
         }));
+        // Our own timers bound the opening; this bounds the close handshake Beast runs after a protocol
+        // error.
+        websocket::stream_base::timeout timeouts{};
+        timeouts.handshake_timeout = std::chrono::seconds(5);
+        timeouts.idle_timeout = websocket::stream_base::none();
+        timeouts.keep_alive_pings = false;
+        ws_.set_option(timeouts);
         ws_.read_message_max(settings_.readLimit);
         ws_.auto_fragment(false);
         ws_.text(true);

@@ -76,7 +76,7 @@ bool TestServer::Start() {
     }
     static int starts = 0;
     logPath_ = logDir_ + "/server-" + std::to_string(++starts) + ".log";
-    std::string script = RepoDir() + "/server/src/index.js";
+    std::string script = RepoDir() + "/" + options_.script;
     std::string port = std::to_string(port_);
 
     pid_t pid = fork();

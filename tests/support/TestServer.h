@@ -12,11 +12,14 @@ namespace testsupport {
 struct TestServerOptions {
     std::chrono::milliseconds pingInterval{0};  // 0: the server's default
     std::chrono::milliseconds pingTimeout{0};
+    // The Node.js program to run, relative to the repository root.
+    std::string script = "server/src/index.js";
     // More environment settings for the server, e.g. {"MAX_PAYLOAD_BYTES", "2048"}.
     std::vector<std::pair<std::string, std::string>> env;
 };
 
-// The real game server (node server/src/index.js) on 127.0.0.1 with a fresh in-memory database and
+// The real game server (node server/src/index.js, or another script that prints the same listening line)
+// on 127.0.0.1 with a fresh in-memory database and
 // MATCH_START_WAIT=0, for tests that need to stop, restart or freeze it. Its output goes to a log file.
 class TestServer {
   public:
