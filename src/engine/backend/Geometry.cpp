@@ -1,13 +1,17 @@
 #include "Geometry.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Geometry::AddGrid(const ui::Affine& m, const float* xs, const float* us, int nx, const float* ys,
-                       const float* vs, int ny, SDL_Color color) {
+                       const float* vs, int ny, SDL_Color color, bool snap) {
     int base = static_cast<int>(vertices_.size());
+    snap = snap && m.b == 0.0f && m.c == 0.0f;
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
             Vec2 p = m.Apply({xs[i], ys[j]});
+            if (snap) p = {std::round(p.x), std::round(p.y)};
             vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {us[i], vs[j]}});
         }
     }
@@ -15,8 +19,10 @@ void Geometry::AddGrid(const ui::Affine& m, const float* xs, const float* us, in
         for (int i = 0; i + 1 < nx; ++i) {
             // Cells of zero width or height (a nine-slice without a centre) add nothing.
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            // a b on one row, c d on the next. This order lets SDL's software renderer see the two
+            // triangles as one rectangle and blit it, four times faster than rasterising triangles.
             int a = base + j * nx + i, b = a + 1, c = a + nx, d = c + 1;
-            indices_.insert(indices_.end(), {a, b, d, a, d, c});
+            indices_.insert(indices_.end(), {a, b, c, b, d, c});
         }
     }
 }

@@ -110,7 +110,7 @@ void Renderer::DrawSprite(const SpriteRenderer& sr, const ui::Affine& worldToPix
     ui::Affine local{cs * sx, sn * sx, -sn * sy, cs * sy, pos.x, pos.y};
     const float xs[2] = {-0.5f, 0.5f}, ys[2] = {-0.5f, 0.5f};
     const float us[2] = {0.0f, 1.0f}, vs[2] = {1.0f, 0.0f};
-    geometry_.AddGrid(worldToPixels * local, xs, us, 2, ys, vs, 2, ToSdl(sr.color));
+    geometry_.AddGrid(worldToPixels * local, xs, us, 2, ys, vs, 2, ToSdl(sr.color), false);
     geometry_.Flush(sdl_, texture);
 }
 
@@ -155,7 +155,7 @@ void Renderer::DrawQuad(const Rect& r, float u0, float v0, float u1, float v1, c
     // Texture rows run top-down while canvas y runs up, so the top edge (max.y) takes v0.
     const float xs[2] = {r.min.x, r.max.x}, ys[2] = {r.min.y, r.max.y};
     const float us[2] = {u0, u1}, vs[2] = {v1, v0};
-    geometry_.AddGrid(toPixels, xs, us, 2, ys, vs, 2, color);
+    geometry_.AddGrid(toPixels, xs, us, 2, ys, vs, 2, color, true);
     geometry_.Flush(sdl_, texture);
 }
 
@@ -183,7 +183,7 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, const ui::Affine&
         const float ys[4] = {dst.min.y, dst.min.y + bo * fy, dst.max.y - t * fy, dst.max.y};
         const float us[4] = {0.0f, l / tw, 1.0f - r / tw, 1.0f};
         const float vs[4] = {1.0f, 1.0f - bo / th, t / th, 0.0f};
-        geometry_.AddGrid(toPixels, xs, us, 4, ys, vs, 4, color);
+        geometry_.AddGrid(toPixels, xs, us, 4, ys, vs, 4, color, true);
         geometry_.Flush(sdl_, tex->texture);
         return;
     }
@@ -234,8 +234,6 @@ void Renderer::DrawText(const Text& text, const Rect& rect, const ui::Affine& to
             min.y = rect.center().y - size.y * 0.5f;
             break;
     }
-    // Whole output pixels keep unscaled text sharp.
-    min = {std::round(min.x * k) / k, std::round(min.y * k) / k};
     Rect dst{min, min + size};
 
     if (text.shadow) {

@@ -56,6 +56,8 @@ class SdlBackend final : public Backend {
             if (!App::Exists()) continue;
             if (!translator_.Dispatch(e, space, input, App::Get().events())) keepRunning = false;
         }
+        // Text input (and a phone's on-screen keyboard) is on exactly while a field has the focus.
+        if (App::Exists()) SetTextInput(App::Get().events().focused() != nullptr);
         return keepRunning;
     }
 
