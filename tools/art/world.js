@@ -129,10 +129,10 @@ function shadow() {
 // A ring drawn round a disc: the disc sprite covers the middle 256 of these 320 px.
 function ring(colour, light, dark) {
   const d = new Svg(320, 320);
-  d.add(circle(160, 160, 150, { fill: 'none', stroke: colour, strokeOpacity: 0.55, strokeWidth: 18, filter: d.blur(7) }),
-    circle(160, 160, 142, { fill: 'none', stroke: OUTLINE, strokeWidth: 22 }),
-    circle(160, 160, 142, { fill: 'none', stroke: d.linear([[0, light], [1, dark]]), strokeWidth: 14 }),
-    circle(160, 160, 146, { fill: 'none', stroke: '#fff', strokeOpacity: 0.45, strokeWidth: 3 }));
+  d.add(circle(160, 160, 146, { fill: 'none', stroke: colour, strokeOpacity: 0.6, strokeWidth: 22, filter: d.blur(6) }),
+    circle(160, 160, 143, { fill: 'none', stroke: OUTLINE, strokeWidth: 30 }),
+    circle(160, 160, 143, { fill: 'none', stroke: d.linear([[0, light], [0.5, colour], [1, dark]]), strokeWidth: 22 }),
+    circle(160, 160, 150, { fill: 'none', stroke: '#fff', strokeOpacity: 0.5, strokeWidth: 3 }));
   return d;
 }
 
@@ -154,10 +154,13 @@ function kickoff(side) {
   const d = new Svg(360, 720);
   const fam = side === 'left' ? [P.red300, P.teamRed] : [P.blue300, P.teamBlue];
   const shape = 'M360,0A360,360 0 0 0 360,720Z';
-  const chevron = (x) => path(`M${x},300L${x + 60},360L${x},420`, { fill: 'none', stroke: '#fff', strokeOpacity: 0.85, strokeWidth: 22, strokeLinecap: 'round', strokeLinejoin: 'round' });
+  const chevron = (x) => [
+    path(`M${x},300L${x + 60},360L${x},420`, { fill: 'none', stroke: OUTLINE, strokeOpacity: 0.5, strokeWidth: 34, strokeLinecap: 'round', strokeLinejoin: 'round' }),
+    path(`M${x},300L${x + 60},360L${x},420`, { fill: 'none', stroke: fam[0], strokeWidth: 22, strokeLinecap: 'round', strokeLinejoin: 'round' })];
   const parts = [
-    path(shape, { fill: fam[1], fillOpacity: 0.38 }),
-    path('M360,8A352,352 0 0 0 360,712', { fill: 'none', stroke: fam[0], strokeWidth: 16 }),
+    path(shape, { fill: '#fff', fillOpacity: 0.16 }),
+    path(shape, { fill: d.radial([[0.6, fam[1], 0], [1, fam[1], 0.35]], { cx: 1, cy: 0.5, r: 1 }) }),
+    path('M360,8A352,352 0 0 0 360,712', { fill: 'none', stroke: fam[1], strokeWidth: 16 }),
     chevron(150), chevron(240),
   ];
   d.add(side === 'left' ? g({}, parts) : g({ transform: 'translate(360 0) scale(-1 1)' }, parts));
