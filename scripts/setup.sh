@@ -9,6 +9,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   libsecret-1-dev libfmt-dev libspdlog-dev fonts-dejavu-core xvfb xauth
   ca-certificates
+  clang libclang-rt-dev  # the libFuzzer targets (DISCSOCCER_FUZZ=ON) need clang and its fuzzer runtime
   gnome-keyring)  # a real Secret Service for the credential-store tests (about 10 s to install)
 # Node.js 20 with npm may come from another repository; only ask Debian for it when it is absent.
 command -v node >/dev/null && command -v npm >/dev/null || PACKAGES+=(nodejs npm)
