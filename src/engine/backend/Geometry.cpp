@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kFarAway = 1.0e7f;  // pixels
+}  // namespace
+
 void Geometry::AddGrid(const ui::Affine& m, const float* xs, const float* us, int nx, const float* ys,
                        const float* vs, int ny, SDL_Color color, bool snap) {
     int base = static_cast<int>(vertices_.size());
@@ -12,6 +16,12 @@ void Geometry::AddGrid(const ui::Affine& m, const float* xs, const float* us, in
         for (int i = 0; i < nx; ++i) {
             Vec2 p = m.Apply({xs[i], ys[j]});
             if (snap) p = {std::round(p.x), std::round(p.y)};
+            // A position that is not a number (or absurdly far off) must never reach the rasteriser,
+            // which converts it to an integer; the whole grid is dropped.
+            if (!(std::fabs(p.x) < kFarAway && std::fabs(p.y) < kFarAway)) {
+                vertices_.resize(static_cast<size_t>(base));
+                return;
+            }
             vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {us[i], vs[j]}});
         }
     }

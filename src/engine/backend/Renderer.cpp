@@ -15,8 +15,15 @@
 namespace engine {
 
 namespace {
+constexpr int kMaxTextPixels = 1024;
+
+// NaN reads as 0.
 Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+    return static_cast<Uint8>(std::lround((v > 0.0f ? std::min(v, 1.0f) : 0.0f) * 255.0f));
+}
+// Both sides positive and finite (false for NaN).
+bool HasArea(Vec2 size) {
+    return size.x > 0.0f && size.y > 0.0f && size.x < 1e9f && size.y < 1e9f;
 }
 SDL_Color ToSdl(const Color& c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
@@ -71,7 +78,7 @@ void Renderer::DrawWorld(SceneManager& scenes, int w, int h) {
     SDL_Color bg = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(sdl_);
-    if (!camera || camera->orthographicSize <= 0.0f) return;
+    if (!camera || !(camera->orthographicSize > 0.0f)) return;
 
     world_.clear();
     for (auto& root : scenes.active().roots()) CollectSprites(*root);
@@ -94,7 +101,7 @@ void Renderer::CollectSprites(const GameObject& o) {
 }
 
 void Renderer::DrawSprite(const SpriteRenderer& sr, const ui::Affine& worldToPixels) {
-    if (sr.color.a <= 0.0f) return;
+    if (!(sr.color.a > 0.0f)) return;
     SDL_Texture* texture = nullptr;
     if (sr.sprite) {
         const SpriteTextures::Entry* e = sprites_.Get(*sr.sprite);
@@ -160,7 +167,7 @@ void Renderer::DrawQuad(const Rect& r, float u0, float v0, float u1, float v1, c
 }
 
 void Renderer::DrawImage(const Image& image, const Rect& rect, const ui::Affine& toPixels) {
-    if (image.color.a <= 0.0f || rect.size().x <= 0.0f || rect.size().y <= 0.0f) return;
+    if (!(image.color.a > 0.0f) || !HasArea(rect.size())) return;
     SDL_Color color = ToSdl(image.color);
     const SpriteTextures::Entry* tex = nullptr;
     if (image.sprite) {
@@ -189,8 +196,8 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, const ui::Affine&
     }
     float u1 = 1.0f;
     if (image.type == Image::Type::Filled) {
-        float fill = Clamp01(image.fillAmount);
-        if (fill <= 0.0f) return;
+        if (!(image.fillAmount > 0.0f)) return;
+        float fill = std::min(image.fillAmount, 1.0f);
         dst.max.x = dst.min.x + dst.size().x * fill;
         u1 = fill;
     }
@@ -198,15 +205,18 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, const ui::Affine&
 }
 
 void Renderer::DrawText(const Text& text, const Rect& rect, const ui::Affine& toPixels) {
-    if (text.text.empty() || text.color.a <= 0.0f) return;
+    if (text.text.empty() || !(text.color.a > 0.0f) || !HasArea(rect.size())) return;
     float k = pixelsPerUnit_;
     TextTextures::Layout layout;
-    layout.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * k)));
     layout.bold = text.bold;
     layout.wrap = text.wrap;
     layout.align = AlignOf(text.align);
-    layout.boxWidth = std::max(1, static_cast<int>(std::lround(rect.size().x * k)));
-    layout.boxHeight = std::max(1, static_cast<int>(std::lround(rect.size().y * k)));
+    layout.boxWidth = static_cast<int>(std::clamp(rect.size().x * k, 1.0f, 16384.0f));
+    layout.boxHeight = static_cast<int>(std::clamp(rect.size().y * k, 1.0f, 16384.0f));
+    // A size the box could not hold anyway is never rasterised (a huge size would allocate a huge glyph).
+    float pixels =
+        std::clamp(static_cast<float>(text.fontSize) * k, 1.0f, static_cast<float>(kMaxTextPixels));
+    layout.pixelSize = std::min(static_cast<int>(std::lround(pixels)), layout.boxHeight);
     const TextTextures::Entry* e = texts_.Get(text.text, layout);
     if (!e) return;
 
@@ -234,14 +244,26 @@ void Renderer::DrawText(const Text& text, const Rect& rect, const ui::Affine& to
             min.y = rect.center().y - size.y * 0.5f;
             break;
     }
-    Rect dst{min, min + size};
-
+    // A text that fits is drawn whole (its line spacing may reach a little past the rect); one too big
+    // even at the smallest size is cut at the rect, as is anything past the rect's sides.
+    auto drawCropped = [&](Vec2 at, SDL_Color color) {
+        Rect dst{at, at + size};
+        float u0 = 0.0f, u1 = 1.0f, v0 = 0.0f, v1 = 1.0f;
+        if (dst.min.x < rect.min.x) u0 = (rect.min.x - dst.min.x) / size.x, dst.min.x = rect.min.x;
+        if (dst.max.x > rect.max.x) u1 = 1.0f - (dst.max.x - rect.max.x) / size.x, dst.max.x = rect.max.x;
+        if (!e->fits) {
+            // v runs down the texture from its top (max.y).
+            if (dst.max.y > rect.max.y) v0 = (dst.max.y - rect.max.y) / size.y, dst.max.y = rect.max.y;
+            if (dst.min.y < rect.min.y) v1 = 1.0f - (rect.min.y - dst.min.y) / size.y, dst.min.y = rect.min.y;
+        }
+        if (dst.max.x > dst.min.x && dst.max.y > dst.min.y)
+            DrawQuad(dst, u0, v0, u1, v1, toPixels, color, e->texture);
+    };
     if (text.shadow) {
-        float off = std::max(1.0f / k, static_cast<float>(text.fontSize) * 0.06f);
-        Rect sh{dst.min + Vec2{off, -off}, dst.max + Vec2{off, -off}};
-        DrawQuad(sh, 0, 0, 1, 1, toPixels, ToSdl({0.0f, 0.0f, 0.0f, text.color.a * 0.45f}), e->texture);
+        float off = std::max(1.0f, static_cast<float>(layout.pixelSize) * 0.06f) / k;
+        drawCropped(min + Vec2{off, -off}, ToSdl({0.0f, 0.0f, 0.0f, text.color.a * 0.45f}));
     }
-    DrawQuad(dst, 0, 0, 1, 1, toPixels, ToSdl(text.color), e->texture);
+    drawCropped(min, ToSdl(text.color));
 }
 
 bool Renderer::PushClip(const Rect& rect, const ui::Affine& toPixels) {
@@ -251,6 +273,8 @@ bool Renderer::PushClip(const Rect& rect, const ui::Affine& toPixels) {
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
         minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
     }
+    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f && std::fabs(minX) < 1e7f && std::fabs(minY) < 1e7f))
+        return false;
     SDL_Rect clip{static_cast<int>(std::lround(minX)), static_cast<int>(std::lround(minY)), 0, 0};
     clip.w = static_cast<int>(std::lround(maxX)) - clip.x;
     clip.h = static_cast<int>(std::lround(maxY)) - clip.y;

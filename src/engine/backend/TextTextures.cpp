@@ -108,12 +108,13 @@ SDL_Surface* TextTextures::RenderAt(int size, const Layout& l, float& fit) {
     return s;
 }
 
-SDL_Surface* TextTextures::Render(std::string_view text, const Layout& l) {
+SDL_Surface* TextTextures::Render(std::string_view text, const Layout& l, bool& fits) {
     scratch_.assign(text);
     int size = std::max(1, l.pixelSize);
     float fit = 1.0f;
     SDL_Surface* s = RenderAt(size, l, fit);
-    if (!s || fit >= 1.0f || size == 1) return s;
+    fits = fit >= 1.0f;
+    if (!s || fits || size == 1) return s;
     SDL_FreeSurface(s);
     // The largest size that fits, searched from the proportional guess (exact for one line; wrapped
     // text re-wraps into fewer lines as it shrinks, so the guess can be far too small).
@@ -133,7 +134,13 @@ SDL_Surface* TextTextures::Render(std::string_view text, const Layout& l) {
         }
         probe = (lo + hi + 1) / 2;
     }
-    return best ? best : RenderAt(std::max(1, hi), l, fit);
+    if (best) {
+        fits = true;
+        return best;
+    }
+    s = RenderAt(std::max(1, hi), l, fit);
+    fits = fit >= 1.0f;
+    return s;
 }
 
 const TextTextures::Entry* TextTextures::Get(std::string_view text, const Layout& layout) {
@@ -148,7 +155,7 @@ const TextTextures::Entry* TextTextures::Get(std::string_view text, const Layout
     if (e.texture) SDL_DestroyTexture(e.texture);
     e = Entry{std::string(text), layout};
     e.lastUsed = frame_;
-    SDL_Surface* s = Render(text, layout);
+    SDL_Surface* s = Render(text, layout, e.fits);
     if (!s) {
         // Remembered as undrawable so a bad text is not retried (and logged) every frame.
         spdlog::debug("text: cannot render \"{}\": {}", text, TTF_GetError());

@@ -33,6 +33,7 @@ class TextTextures {
         SDL_Texture* texture = nullptr;
         int width = 0;  // pixels
         int height = 0;
+        bool fits = true;  // false: too big for the box even at the smallest size (the draw cuts it)
         uint64_t lastUsed = 0;
     };
 
@@ -54,7 +55,7 @@ class TextTextures {
   private:
     TTF_Font* Font(int pixelSize, bool bold);
     // The text drawn at the largest size up to the requested one that fits the box.
-    SDL_Surface* Render(std::string_view text, const Layout& layout);
+    SDL_Surface* Render(std::string_view text, const Layout& layout, bool& fits);
     // The text at one size; `fit` < 1 says by how much it overflows the box.
     SDL_Surface* RenderAt(int pixelSize, const Layout& layout, float& fit);
     void DropIdle(uint64_t maxIdle);

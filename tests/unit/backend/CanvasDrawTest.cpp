@@ -1,6 +1,7 @@
 // Screenshots of small canvases drawn by the headless backend, checked pixel by pixel.
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "BackendTestSupport.h"
@@ -156,6 +157,39 @@ TEST_F(CanvasDraw, TextDrawsInsideItsRectOnly) {
         if (c.severalLines) {
             EXPECT_GT(inside.maxY - inside.minY, 45) << "expected several lines";
         }
+        GameObject::Destroy(canvas);
+        app_->Frame(0.016f);
+    }
+}
+
+TEST_F(CanvasDraw, MalformedTextsDrawInsideTheirRectsOrNotAtAll) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int fontSize;
+        Vec2 size;
+    };
+    const Case cases[] = {
+        {"invalid UTF-8", "ab\xff\xfe\xc3 \xe2\x82", 60, {600, 150}},
+        {"a huge font size", "Gol!", 1000000, {600, 150}},
+        {"a negative font size", "Gol!", -40, {600, 150}},
+        {"an empty rect", "Gol!", 60, {0, 0}},
+        {"a negative rect", "Gol!", 60, {-300, -90}},
+        {"only line breaks", "\n\n\n", 60, {600, 150}},
+        {"a very long text", std::string(20000, 'W'), 60, {600, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& canvas = NewCanvas();
+        auto& text = Place(canvas, "Label", {300, 300}, c.size).AddComponent<engine::Text>();
+        text.text = c.text;
+        text.fontSize = c.fontSize;
+        auto shot = Shot();
+        ASSERT_TRUE(shot->valid());
+        int right = static_cast<int>((300 + std::max(0.0f, c.size.x)) * kScale) + 1;
+        int top = static_cast<int>(kHeight - (300 + std::max(0.0f, c.size.y)) * kScale) - 1;
+        Box everywhere = LitPixels(*shot, 0, 0, kWidth, kHeight);
+        EXPECT_EQ(LitPixels(*shot, 99, top, right, 261).lit, everywhere.lit) << "lit pixels outside the rect";
         GameObject::Destroy(canvas);
         app_->Frame(0.016f);
     }
@@ -324,6 +358,38 @@ TEST_F(CanvasDraw, BrokenPicturesAreRefusedOnceAndDrawNothing) {
         for (std::string line; std::getline(lines, line);) naming += line.find(f) != std::string::npos;
         EXPECT_EQ(naming, 1) << f << " should be named by exactly one log line:\n" << log.text();
     }
+}
+
+TEST_F(CanvasDraw, PositionsAndSizesThatAreNotNumbersDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto& cam = app_->scenes().active().CreateRoot("Camera");
+    cam.AddComponent<engine::Camera>().background = {0, 0, 0, 1};
+    for (Vec2 p : {Vec2{nan, 0}, Vec2{0, inf}, Vec2{3e30f, -3e30f}}) {
+        auto& disc = app_->scenes().active().CreateRoot("Disc");
+        disc.localPosition = p;
+        disc.AddComponent<engine::SpriteRenderer>().size = {2, 2};
+    }
+    auto& spun = app_->scenes().active().CreateRoot("Spun");
+    spun.localRotation = nan;
+    spun.AddComponent<engine::SpriteRenderer>();
+
+    GameObject& canvas = NewCanvas();
+    auto& bar = Place(canvas, "Bar", {60, 60}, {600, 100});
+    bar.AddComponent<Image>().type = Image::Type::Filled;
+    bar.GetComponent<Image>()->fillAmount = nan;
+    auto& lost = Place(canvas, "Lost", {nan, 60}, {600, 100});
+    lost.AddComponent<Image>();
+    lost.AddComponent<engine::ScrollRect>();
+    Place(lost, "Inside", {0, 0}, {100, 100}).AddComponent<Image>();
+    auto& huge = Place(canvas, "Huge", {0, 0}, {inf, inf});
+    huge.AddComponent<engine::Text>().text = "Gol";
+    Place(canvas, "Tint", {900, 60}, {300, 300}).AddComponent<Image>().color = {nan, 1, nan, 1};
+
+    auto shot = Shot();
+    ASSERT_TRUE(shot->valid());
+    EXPECT_PRED2(Near, AtCanvas(*shot, 360, 110), kBlack);
+    EXPECT_PRED2(Near, AtCanvas(*shot, 1050, 210), kGreen);  // NaN channels read as 0
+    EXPECT_PRED2(Near, AtCanvas(*shot, 960, 540), kBlack);   // the NaN-turned sprite at the centre
 }
 
 TEST_F(CanvasDraw, ScreenshotIntoAnUnwritablePlaceFailsWithAReason) {
