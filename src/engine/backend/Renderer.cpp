@@ -82,8 +82,10 @@ void Renderer::DrawWorld(SceneManager& scenes, int w, int h) {
 
     world_.clear();
     for (auto& root : scenes.active().roots()) CollectSprites(*root);
-    std::stable_sort(world_.begin(), world_.end(),
-                     [](const WorldItem& a, const WorldItem& b) { return a.sortingOrder < b.sortingOrder; });
+    // Sorting order, then hierarchy order; std::sort with an explicit tie-break allocates nothing.
+    std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+    });
 
     // The view is 2 * orthographicSize world units high, centred on the camera, as WorldToViewport has it.
     float ppu = static_cast<float>(h) / (2.0f * camera->orthographicSize);
@@ -96,7 +98,7 @@ void Renderer::CollectSprites(const GameObject& o) {
     if (!o.activeSelf() || o.destroyed()) return;
     for (auto& c : o.components())
         if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get()); sr && sr->enabled())
-            world_.push_back({sr->sortingOrder, sr});
+            world_.push_back({sr->sortingOrder, static_cast<int>(world_.size()), sr});
     for (auto& child : o.children()) CollectSprites(*child);
 }
 
@@ -127,11 +129,12 @@ void Renderer::DrawCanvases(SceneManager& scenes) {
         for (auto& root : s->roots()) {
             auto* canvas = root->GetComponent<Canvas>();
             if (canvas && canvas->enabled() && root->activeSelf() && !root->destroyed())
-                canvases_.push_back({canvas->sortingOrder, root.get()});
+                canvases_.push_back({canvas->sortingOrder, static_cast<int>(canvases_.size()), root.get()});
         }
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
-        return a.sortingOrder < b.sortingOrder;
+    // The persistent scene's canvases come after the active scene's at the same order, as hit tests see them.
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
     });
     for (const CanvasItem& item : canvases_) DrawElement(*item.root);
 }
@@ -182,8 +185,11 @@ void Renderer::DrawImage(const Image& image, const Rect& rect, const ui::Affine&
         float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
         // One sprite pixel is one canvas unit; borders shrink together when the rect is smaller than both.
         Vec2 size = dst.size();
-        float l = static_cast<float>(b[0]), t = static_cast<float>(b[1]);
-        float r = static_cast<float>(b[2]), bo = static_cast<float>(b[3]);
+        // Borders a manifest got wrong (negative, or wider than the decoded picture) are brought within it.
+        auto border = [](int v, float limit) { return std::clamp(static_cast<float>(v), 0.0f, limit); };
+        float l = border(b[0], tw), r = border(b[2], tw), t = border(b[1], th), bo = border(b[3], th);
+        if (l + r > tw) l *= tw / (l + r), r = tw - l;
+        if (t + bo > th) t *= th / (t + bo), bo = th - t;
         float fx = l + r > size.x ? size.x / (l + r) : 1.0f;
         float fy = t + bo > size.y ? size.y / (t + bo) : 1.0f;
         const float xs[4] = {dst.min.x, dst.min.x + l * fx, dst.max.x - r * fx, dst.max.x};

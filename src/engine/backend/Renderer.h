@@ -57,11 +57,13 @@ class Renderer {
     std::vector<SDL_Rect> clips_;
     struct WorldItem {
         int sortingOrder;
+        int sequence;  // hierarchy order
         const SpriteRenderer* renderer;
     };
     std::vector<WorldItem> world_;
     struct CanvasItem {
         int sortingOrder;
+        int sequence;
         const GameObject* root;
     };
     std::vector<CanvasItem> canvases_;
