@@ -52,11 +52,13 @@ function main() {
   console.log(`total ${(total / 1024).toFixed(0)} KiB`);
 }
 
-try {
-  main();
-} catch (e) {
-  console.error(e.message);
-  process.exit(1);
+if (require.main === module) {
+  try {
+    main();
+  } catch (e) {
+    console.error(e.message);
+    process.exit(1);
+  }
 }
 
 module.exports = { SOUNDS };

@@ -35,6 +35,7 @@ function decode(buf) {
   if (!buf.subarray(0, 8).equals(SIGNATURE)) throw new Error('not a PNG file');
   let pos = 8;
   let header = null;
+  let ended = false;
   let palette = null;
   let trns = null;
   const idat = [];
@@ -51,10 +52,11 @@ function decode(buf) {
     } else if (type === 'PLTE') palette = body;
     else if (type === 'tRNS') trns = body;
     else if (type === 'IDAT') idat.push(body);
-    else if (type === 'IEND') break;
+    else if (type === 'IEND') { ended = true; break; }
     pos += 12 + len;
   }
   if (!header) throw new Error('PNG without header');
+  if (!ended) throw new Error('truncated PNG: no end chunk');
   const { width, height, depth, colour, interlace } = header;
   if (depth !== 8 || interlace !== 0 || !(colour in CHANNELS)) {
     throw new Error(`unsupported PNG (depth ${depth}, colour type ${colour}, interlace ${interlace})`);
