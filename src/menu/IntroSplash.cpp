@@ -6,24 +6,19 @@
 
 using namespace engine;
 
+// Fades in from black while the picture settles from a slight zoom, shows the tagline, and fades back
+// to black just before the intro ends.
 void IntroSplash::Start() {
     GameObject& o = gameObject();
-    if (GameObject* logo = o.FindDeep("Logo")) {
-        logo->localScale = {0.2f, 0.2f};
-        Tween::Scale(*logo, {1, 1}, 0.7f).SetEase(Ease::OutBack);
-        Tween::Fade(*logo, 0.0f, 0.4f).SetDelay(length - 0.5f);
+    if (GameObject* picture = o.FindDeep("Background")) {
+        picture->localScale = {1.08f, 1.08f};
+        Tween::Scale(*picture, {1, 1}, length).SetEase(Ease::OutCubic);
     }
-    if (GameObject* ball = o.FindDeep("Ball")) {
-        Vec2 end = ball->rect.anchoredPosition;
-        ball->rect.anchoredPosition = {end.x - 1400.0f, end.y};
-        Tween::AnchoredMove(*ball, end, 1.0f).SetEase(Ease::OutCubic).SetDelay(0.3f);
-        Tween::Rotate(*ball, -720.0f, 1.0f).SetEase(Ease::OutCubic).SetDelay(0.3f);
-        Tween::Fade(*ball, 0.0f, 0.4f).SetDelay(length - 0.5f);
+    if (GameObject* fader = o.FindDeep("Fader")) {
+        Tween::Fade(*fader, 0.0f, 0.5f).Then(Tween::Fade(*fader, 1.0f, 0.4f).SetDelay(length - 0.9f));
     }
     if (GameObject* tagline = o.FindDeep("Tagline")) {
-        Tween::Fade(*tagline, 1.0f, 0.5f)
-            .SetDelay(0.8f)
-            .Then(Tween::Fade(*tagline, 0.0f, 0.4f).SetDelay(length - 1.8f));
+        Tween::Fade(*tagline, 1.0f, 0.5f).SetDelay(0.7f);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/Component.h"
 
-// The intro's short animated splash, standing in for a video: the logo springs in, the ball rolls
-// across, and both fade out before the intro ends.
+// The intro's short animated splash, standing in for a video: a fade in, a slow settle of the
+// picture, the tagline, and a fade out before the intro ends.
 class IntroSplash : public engine::Component {
   public:
     float length = 2.5f;  // seconds, the same as the intro's `videoClip`
