@@ -3,7 +3,7 @@
 // each border covers the corner radius, the frame and the lip, so the middle can stretch freely.
 const { Svg, circle, ellipse, rect, path, polygon, g, roundRectPath, starPoints, arcPath } = require('../lib/svg');
 const { raisedBox, sticker, FAMILIES, OUTLINE, F, K } = require('./style');
-const { ICONS } = require('./icons');
+const { ICONS, coinIcon, ticketIcon } = require('./icons');
 const { footballFace } = require('./discs');
 const { palette: P } = require('../lib/palette');
 
@@ -296,6 +296,22 @@ function scorePlate(d) {
   ];
 }
 
+// Shop packs: coins and tickets in growing heaps, drawn from the item icons.
+function pack(kind, level) {
+  return (d) => {
+    const item = kind === 'coins' ? coinIcon : ticketIcon;
+    const place = (x, y, s, rot = 0) => g({ transform: `translate(${x} ${y}) rotate(${rot}) scale(${s / 128}) translate(-64 -64)` }, item(d));
+    const layouts = kind === 'coins'
+      ? [[[128, 140, 150]], [[88, 160, 120], [168, 160, 120], [128, 110, 130]],
+        [[64, 178, 100], [128, 184, 104], [192, 178, 100], [96, 126, 104], [160, 126, 104], [128, 78, 110]]]
+      : [[[128, 128, 170, -6]], [[96, 140, 140, -18], [160, 140, 140, 14], [128, 116, 150, -2]],
+        [[70, 150, 120, -28], [186, 150, 120, 26], [100, 126, 130, -12], [156, 126, 130, 10], [128, 104, 140, 0]]];
+    const glowR = [90, 110, 126][level - 1];
+    return [circle(128, 128, glowR, { fill: d.radial([[0, '#fff', 0.55], [1, '#fff', 0]]) }),
+      ...layouts[level - 1].map(([x, y, sz, rot]) => place(x, y, sz, rot || 0))];
+  };
+}
+
 const BUTTON_BORDER = [48, 40, 48, 56];
 
 function sprites() {
@@ -356,6 +372,7 @@ function sprites() {
     s('clock-plate', 320, 112, clockPlate, [56, 44, 56, 44]),
     s('score-plate', 720, 128, scorePlate),
   );
+  for (const kind of ['coins', 'tickets']) for (const level of [1, 2, 3]) out.push(s(`pack-${kind}-${level}`, 256, 256, pack(kind, level)));
   return out;
 }
 
