@@ -112,9 +112,9 @@ function leagueBadge(tier, division) {
   const ex = t.extras;
   if (ex.includes('rays')) d.add(rays(d, t.metal[0]));
   if (ex.includes('laurel')) d.add(laurel(d, '#E0A800'));
-  if (ex.includes('wingsBig')) d.add(wings(d, t.metal, 118, 104));
-  if (ex.includes('wings')) d.add(wings(d, t.metal, 108, 100));
-  if (ex.includes('wingsSmall')) d.add(wings(d, t.metal, 90, 96));
+  if (ex.includes('wingsBig')) d.add(wings(d, t.metal, 124, 104));
+  if (ex.includes('wings')) d.add(wings(d, t.metal, 118, 100));
+  if (ex.includes('wingsSmall')) d.add(wings(d, t.metal, 112, 104));
 
   const top = ex.includes('crown') ? 42 : 26;
   const h = ex.includes('crown') ? 176 : 190;
@@ -218,7 +218,7 @@ function teamCrest(i) {
   const emblemColour = t.glyph === 'ball' ? '#fff' : (t.c[1] === '#FFFFFF' || t.field === 'plain' ? t.c[1] : '#FFFFFF');
   if (t.glyph === 'ball') {
     d.add(g({ transform: `translate(${C} ${ey}) scale(0.44)` }, circle(0, 0, 110, { fill: OUT }), footballFace(d, 0, 0, 100)));
-  } else d.add(drawGlyph(t.glyph, C - 40, ey - 40, 80, emblemColour, OUT, 6, t.c[0]));
+  } else d.add(drawGlyph(t.glyph, C - 44, ey - 44, 88, emblemColour, OUT, 6, t.c[0]));
   const starY = t.shape === 'round' ? 36 : 44;
   for (let k = 0; k < t.stars; k++) {
     const x = C + (k - (t.stars - 1) / 2) * 26;
