@@ -178,7 +178,8 @@ function loadingBackground() {
     d.add(circle(r.range(0, W), r.range(0, H * 0.75), r.range(8, 46), { fill: r.pick(['#fff', P.cyan, P.sky]), fillOpacity: r.range(0.04, 0.14) }));
   }
   // grass arc at the bottom with a centre circle
-  d.add(path(`M0,${H}V860Q960,700 1920,860V${H}Z`, { fill: d.linear([[0, P.grass500], [1, P.grass700]]), stroke: OUTLINE, strokeWidth: 6 }));
+  d.add(path(`M0,${H}V860Q960,700 1920,860V${H}Z`, { fill: d.linear([[0, P.grass500], [1, P.grass700]]) }),
+    path('M0,860Q960,700 1920,860', { fill: 'none', stroke: OUTLINE, strokeWidth: 6 }));
   const stripes = [];
   for (let i = 0; i < 12; i += 2) stripes.push(rect(i * 160, 700, 160, 400, { fill: '#fff', fillOpacity: 0.06 }));
   d.add(g({ clipPath: d.clip(path(`M0,${H}V860Q960,700 1920,860V${H}Z`)) }, stripes,
