@@ -32,20 +32,24 @@ GameObject* EventSystem::Target(Vec2 canvasPos) const {
     return HandlerObject(ui::HitTest(canvasPos));
 }
 
-void EventSystem::PointerDown(Vec2 pos) {
-    last_ = pos;
+void EventSystem::PointerDown(Vec2 pos, int pointer) {
+    Pointer* p = Slot(pointer);
+    if (!p) return;
+    p->last = pos;
     GameObject* target = Target(pos);
-    pressed_ = target ? target->handle() : Handle<GameObject>();
+    p->pressed = target ? target->handle() : Handle<GameObject>();
     InputField* field = target ? target->GetComponent<InputField>() : nullptr;
     if (field != focused()) Focus(field);
     if (target)
         if (auto* h = HandlerOf(*target)) h->OnPointerDown(pos);
 }
 
-void EventSystem::PointerMove(Vec2 pos) {
-    Vec2 delta = pos - last_;
-    last_ = pos;
-    GameObject* target = pressed_.get();
+void EventSystem::PointerMove(Vec2 pos, int pointer) {
+    Pointer* p = Slot(pointer);
+    if (!p) return;
+    Vec2 delta = pos - p->last;
+    p->last = pos;
+    GameObject* target = p->pressed.get();
     if (!target) return;
     // A drag that starts on a button inside a list scrolls the list instead.
     if (!target->GetComponent<ScrollRect>() && !target->GetComponent<Joystick>()) {
@@ -53,7 +57,7 @@ void EventSystem::PointerMove(Vec2 pos) {
             if (auto* sr = o->GetComponent<ScrollRect>()) {
                 if (delta.Length() > 0.0f && (pos - ui::CenterOf(*target)).Length() > kDragHandOver) {
                     if (auto* h = HandlerOf(*target)) h->OnPointerUp(pos, false);
-                    pressed_ = o->handle();
+                    p->pressed = o->handle();
                     sr->OnPointerDown(pos);
                     target = o;
                 }
@@ -64,9 +68,11 @@ void EventSystem::PointerMove(Vec2 pos) {
     if (auto* h = HandlerOf(*target)) h->OnDrag(pos, delta);
 }
 
-void EventSystem::PointerUp(Vec2 pos) {
-    GameObject* target = pressed_.get();
-    pressed_.reset();
+void EventSystem::PointerUp(Vec2 pos, int pointer) {
+    Pointer* p = Slot(pointer);
+    if (!p) return;
+    GameObject* target = p->pressed.get();
+    p->pressed.reset();
     if (!target) return;
     bool inside = ui::ContainsPoint(*target, pos);
     if (auto* h = HandlerOf(*target)) h->OnPointerUp(pos, inside);

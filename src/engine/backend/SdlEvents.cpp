@@ -62,6 +62,19 @@ bool TypesIntoField(Key k) {
 }
 }  // namespace
 
+int SdlEventTranslator::FingerSlot(SDL_FingerID finger, bool claim) {
+    for (int i = 1; i < EventSystem::kMaxPointers; ++i)
+        if (fingerUsed_[i] && fingers_[i] == finger) return i;
+    if (!claim) return -1;
+    for (int i = 1; i < EventSystem::kMaxPointers; ++i)
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = finger;
+            return i;
+        }
+    return -1;  // more fingers than pointers: the extra one is ignored
+}
+
 bool SdlEventTranslator::Dispatch(const SDL_Event& e, const PointerSpace& space, Input& input,
                                   EventSystem& events) {
     switch (e.type) {
@@ -71,8 +84,7 @@ bool SdlEventTranslator::Dispatch(const SDL_Event& e, const PointerSpace& space,
             return e.window.event != SDL_WINDOWEVENT_CLOSE;
 
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
-                break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
             events.PointerDown(
                 space.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -89,22 +101,26 @@ bool SdlEventTranslator::Dispatch(const SDL_Event& e, const PointerSpace& space,
             events.PointerUp(space.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
 
-        // One finger drives the pointer; further fingers are ignored until it lifts.
-        case SDL_FINGERDOWN:
-            if (fingerDown_ || mouseDown_) break;
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            events.PointerDown(space.NormalizedToCanvas(e.tfinger.x, e.tfinger.y));
+        // Each finger is its own pointer (1 and up; the mouse is 0), so the joystick and a button
+        // can be held at the same time.
+        case SDL_FINGERDOWN: {
+            int slot = FingerSlot(e.tfinger.fingerId, true);
+            if (slot > 0) events.PointerDown(space.NormalizedToCanvas(e.tfinger.x, e.tfinger.y), slot);
             break;
-        case SDL_FINGERMOTION:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-            events.PointerMove(space.NormalizedToCanvas(e.tfinger.x, e.tfinger.y));
+        }
+        case SDL_FINGERMOTION: {
+            int slot = FingerSlot(e.tfinger.fingerId, false);
+            if (slot > 0) events.PointerMove(space.NormalizedToCanvas(e.tfinger.x, e.tfinger.y), slot);
             break;
-        case SDL_FINGERUP:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-            fingerDown_ = false;
-            events.PointerUp(space.NormalizedToCanvas(e.tfinger.x, e.tfinger.y));
+        }
+        case SDL_FINGERUP: {
+            int slot = FingerSlot(e.tfinger.fingerId, false);
+            if (slot <= 0) break;
+            events.PointerUp(space.NormalizedToCanvas(e.tfinger.x, e.tfinger.y), slot);
+            fingers_[slot] = 0;
+            fingerUsed_[slot] = false;
             break;
+        }
 
         case SDL_KEYDOWN: {
             std::optional<Key> key = KeyFor(e.key.keysym);

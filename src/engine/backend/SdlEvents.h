@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../EventSystem.h"
+
 #include <optional>
 
 #include <SDL2/SDL.h>
@@ -33,8 +35,10 @@ class SdlEventTranslator {
 
   private:
     bool mouseDown_ = false;
-    bool fingerDown_ = false;
-    SDL_FingerID finger_ = 0;
+    // Finger ids by pointer slot (slot 0 is the mouse).
+    int FingerSlot(SDL_FingerID finger, bool claim);
+    SDL_FingerID fingers_[EventSystem::kMaxPointers]{};
+    bool fingerUsed_[EventSystem::kMaxPointers]{};
 };
 
 }  // namespace engine
