@@ -94,20 +94,16 @@ TEST_F(SdlEvents, WindowPointsMapToTheCanvasWithYUp) {
     }
 }
 
-TEST_F(SdlEvents, ATouchPressesOnceAndOnlyTheFirstFingerCounts) {
+TEST_F(SdlEvents, ATouchPressesOnceAndEachFingerIsItsOwnPointer) {
     // SDL also reports each touch as a mouse event from SDL_TOUCH_MOUSEID; it must not press again.
     Send(Finger(SDL_FINGERDOWN, 0.02f, 0.03f, 7));
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 20, 20, SDL_TOUCH_MOUSEID));
-    Send(Finger(SDL_FINGERDOWN, 0.02f, 0.97f, 8));  // a second finger on the other button
+    Send(Finger(SDL_FINGERDOWN, 0.02f, 0.97f, 8));  // a second finger on the other button, the first still down
     Send(Finger(SDL_FINGERUP, 0.02f, 0.97f, 8));
+    EXPECT_EQ(clicks_, "Bottom;");
     Send(Finger(SDL_FINGERUP, 0.02f, 0.03f, 7));
     Send(Mouse(SDL_MOUSEBUTTONUP, 20, 20, SDL_TOUCH_MOUSEID));
-    EXPECT_EQ(clicks_, "Top;");
-
-    // The second finger works once the first has lifted.
-    Send(Finger(SDL_FINGERDOWN, 0.02f, 0.97f, 8));
-    Send(Finger(SDL_FINGERUP, 0.02f, 0.97f, 8));
-    EXPECT_EQ(clicks_, "Top;Bottom;");
+    EXPECT_EQ(clicks_, "Bottom;Top;");
 }
 
 TEST_F(SdlEvents, KeysReachInputByPositionForMovementAndByMeaningOtherwise) {
