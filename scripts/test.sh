@@ -8,3 +8,4 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISCSOCCER_SECRET_STORE=file
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 ( cd server && npm test )
+node --test tools/test/
