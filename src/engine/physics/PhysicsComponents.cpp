@@ -1,0 +1,144 @@
+#include "PhysicsComponents.h"
+
+#include <string>
+
+#include "../GameObject.h"
+#include "../Template.h"
+#include "Collider2D.h"
+#include "Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads optional keys of a component description; the first bad one sets `error`.
+struct Props {
+    const json& j;
+    std::string& error;
+
+    bool Fail(const char* key, const char* what) {
+        error = std::string("\"") + key + "\" " + what;
+        return false;
+    }
+    bool Float(const char* key, float& out, float min) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number()) return Fail(key, "must be a number");
+        float v = j[key].get<float>();
+        if (!(v >= min)) return Fail(key, "must not be negative");
+        out = v;
+        return true;
+    }
+    bool Positive(const char* key, float& out) {
+        if (!Float(key, out, 0.0f)) return false;
+        if (j.contains(key) && out <= 0.0f) return Fail(key, "must be above zero");
+        return true;
+    }
+    bool Bool(const char* key, bool& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_boolean()) return Fail(key, "must be true or false");
+        out = j[key].get<bool>();
+        return true;
+    }
+    bool Vec(const char* key, Vec2& out) {
+        if (!j.contains(key)) return true;
+        const json& v = j[key];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return Fail(key, "must be two numbers");
+        out = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    bool Bits(const char* key, uint16_t& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number_integer() || j[key].get<long long>() < 0 || j[key].get<long long>() > 0xFFFF)
+            return Fail(key, "must be a whole number 0..65535");
+        out = static_cast<uint16_t>(j[key].get<long long>());
+        return true;
+    }
+};
+
+// Collider keys into a scratch collider; the caller copies them onto the real one.
+bool ReadCollider(Collider2D& c, Props& p) {
+    float friction = c.material.friction, bounce = c.material.bounce;
+    if (!p.Vec("offset", c.offset) || !p.Bool("isTrigger", c.isTrigger) ||
+        !p.Float("friction", friction, 0.0f) || !p.Float("bounce", bounce, 0.0f) ||
+        !p.Bits("category", c.category) || !p.Bits("mask", c.mask))
+        return false;
+    if (bounce > 1.0f) return p.Fail("bounce", "must be 0..1");
+    c.material = {friction, bounce};
+    return true;
+}
+
+void CopyCollider(const Collider2D& from, Collider2D& to) {
+    to.offset = from.offset;
+    to.isTrigger = from.isTrigger;
+    to.material = from.material;
+    to.category = from.category;
+    to.mask = from.mask;
+}
+
+Component* MakeRigidbody(GameObject& o, const json& j, std::string& error) {
+    Props p{j, error};
+    std::string type = "dynamic";
+    if (j.contains("bodyType")) {
+        if (!j["bodyType"].is_string()) return p.Fail("bodyType", "must be a text"), nullptr;
+        type = j["bodyType"].get<std::string>();
+    }
+    BodyType bodyType;
+    if (type == "dynamic")
+        bodyType = BodyType::Dynamic;
+    else if (type == "kinematic")
+        bodyType = BodyType::Kinematic;
+    else if (type == "static")
+        bodyType = BodyType::Static;
+    else
+        return p.Fail("bodyType", "must be \"dynamic\", \"kinematic\" or \"static\""), nullptr;
+    float mass = 1.0f, drag = 0.0f;
+    bool continuous = false;
+    if (!p.Positive("mass", mass) || !p.Float("drag", drag, 0.0f) || !p.Bool("continuous", continuous))
+        return nullptr;
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.bodyType = bodyType;
+    rb.mass = mass;
+    rb.linearDrag = drag;
+    rb.continuous = continuous;
+    return &rb;
+}
+
+// Template objects are built detached, so a component wakes only once everything below is set.
+Component* MakeCircle(GameObject& o, const json& j, std::string& error) {
+    Props p{j, error};
+    CircleCollider2D read;
+    if (!p.Positive("radius", read.radius) || !ReadCollider(read, p)) return nullptr;
+    auto& c = o.AddComponent<CircleCollider2D>();
+    CopyCollider(read, c);
+    c.radius = read.radius;
+    return &c;
+}
+
+Component* MakeBox(GameObject& o, const json& j, std::string& error) {
+    Props p{j, error};
+    BoxCollider2D read;
+    if (!p.Vec("size", read.size) || !ReadCollider(read, p)) return nullptr;
+    if (!(read.size.x > 0.0f && read.size.y > 0.0f)) return p.Fail("size", "must be above zero"), nullptr;
+    if (j.contains("angle")) {
+        if (!j["angle"].is_number()) return p.Fail("angle", "must be a number"), nullptr;
+        read.angle = j["angle"].get<float>();
+    }
+    auto& c = o.AddComponent<BoxCollider2D>();
+    CopyCollider(read, c);
+    c.size = read.size;
+    c.angle = read.angle;
+    return &c;
+}
+
+}  // namespace
+
+void RegisterPhysicsComponents() {
+    templates::RegisterComponent("rigidbody", MakeRigidbody);
+    templates::RegisterComponent("circleCollider", MakeCircle);
+    templates::RegisterComponent("boxCollider", MakeBox);
+}
+
+}  // namespace engine
