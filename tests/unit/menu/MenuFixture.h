@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
+
+// A headless engine on the real assets, a fixed 0.02 s frame and an empty scene "Test" with a canvas.
+class MenuEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::AppOptions o;
+        o.headless = true;
+        o.fixedDt = 0.02;
+        o.paceToRealClock = false;
+        o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
+        app = std::make_unique<engine::App>(o);
+        std::string error;
+        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app->SeedRandom(7);
+        app->scenes().Register(
+            "Test", [](engine::Scene& s) { s.CreateRoot("Canvas").AddComponent<engine::Canvas>(); });
+        app->scenes().LoadScene("Test");
+        app->Frame(0.0f);
+    }
+    void TearDown() override {
+        engine::Tween::KillAll();
+        app.reset();
+    }
+
+    engine::GameObject& canvas() { return *app->scenes().active().FindPath("Canvas"); }
+    // Runs frames of 0.02 s for `seconds` of game time.
+    void RunFor(double seconds) {
+        int frames = static_cast<int>(seconds / 0.02 + 0.5);
+        for (int i = 0; i < frames; ++i) app->Frame(0.02f);
+    }
+
+    std::unique_ptr<engine::App> app;
+};
