@@ -1,0 +1,289 @@
+#include "connection/SocketManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <clocale>
+
+#include "connection/EventPayload.h"
+#include "connection/ScreenHooks.h"
+#include "connection/StoredPrefs.h"
+#include "connection/UserManager.h"
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "net/Json.h"
+#include "net/SocketIoClient.h"
+
+SocketManager* SocketManager::Instance = nullptr;
+
+namespace {
+
+std::string& ServerUrl() {
+    static std::string url = "ws://127.0.0.1:3000";
+    return url;
+}
+
+SocketManager::SocketFactory& Factory() {
+    static SocketManager::SocketFactory factory;
+    return factory;
+}
+
+std::unique_ptr<net::Socket> MakeSocket() {
+    if (Factory()) return Factory()();
+    net::SocketIoOptions options;
+    options.url = ServerUrl();
+    return std::make_unique<net::SocketIoClient>(std::move(options));
+}
+
+engine::GameObject& RootOf(engine::GameObject& object) {
+    engine::GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    return *root;
+}
+
+}  // namespace
+
+void SocketManager::SetServerUrl(std::string url) {
+    ServerUrl() = std::move(url);
+}
+
+void SocketManager::SetSocketFactory(SocketFactory factory) {
+    Factory() = std::move(factory);
+}
+
+const std::vector<SocketManager::Route>& SocketManager::Routes() {
+    static const std::vector<Route> routes{
+        {"onlineCount", &SocketManager::OnOnlineCount},
+        {"signin", &SocketManager::OnSignin},
+        {"signup", &SocketManager::OnSignup},
+        {"signout", &SocketManager::OnSignout},
+        {"allLeagues", &SocketManager::OnAllLeagues},
+        {"allTeamLeagues", &SocketManager::OnAllTeamLeagues},
+        {"waitingFriends", &SocketManager::OnWaitingFriends},
+        {"acceptedFriends", &SocketManager::OnAcceptedFriends},
+        {"friendRequest", &SocketManager::OnFriendRequest},
+        {"friendAccepted", &SocketManager::OnFriendAccepted},
+        {"friendDeclined", &SocketManager::OnFriendDeclined},
+        {"friendRemove", &SocketManager::OnFriendRemove},
+        {"friendUpdate", &SocketManager::OnFriendUpdate},
+        {"userLeagues", &SocketManager::OnUserLeagues},
+        {"teamShow", &SocketManager::OnTeamShow},
+        {"teamAccept", &SocketManager::OnTeamAccept},
+        {"teamDecline", &SocketManager::OnTeamDecline},
+        {"teamBanishUser", &SocketManager::OnTeamBanishUser},
+        {"teamBanish", &SocketManager::OnTeamBanish},
+        {"teamDismiss", &SocketManager::OnTeamDismiss},
+        {"teamCreate", &SocketManager::OnTeamCreate},
+        {"teamList", &SocketManager::OnTeamList},
+        {"teamFind", &SocketManager::OnTeamFind},
+        {"teamLeave", &SocketManager::OnTeamLeave},
+        {"teamLeagues", &SocketManager::OnTeamLeagues},
+        {"discSelect", &SocketManager::OnDiscSelect},
+        {"discBuy", &SocketManager::OnDiscBuy},
+        {"userInfo", &SocketManager::OnUserInfo},
+        {"roomFound", &SocketManager::OnRoomFound},
+        {"roomUpdate", &SocketManager::OnRoomUpdate},
+        {"roomLeave", &SocketManager::OnRoomLeave},
+        {"matchInvite", &SocketManager::OnMatchInvite},
+        {"matchInviteAccepted", &SocketManager::OnMatchInviteAccepted},
+        {"notification", &SocketManager::OnNotification},
+        {"trainingPlay", &SocketManager::OnTrainingPlay},
+        {"trainingExit", &SocketManager::OnTrainingExit},
+        {"teamRequest", &SocketManager::OnTeamRequest},
+        {"daily", &SocketManager::OnDaily},
+        {"updateCoinAndTicket", &SocketManager::OnUpdateCoinAndTicket},
+    };
+    return routes;
+}
+
+const std::vector<std::string>& SocketManager::HandledEvents() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Route& r : Routes()) out.emplace_back(r.event);
+        return out;
+    }();
+    return names;
+}
+
+const std::string& SocketManager::SocketId() const {
+    static const std::string none;
+    return socketIO ? socketIO->Id() : none;
+}
+
+void SocketManager::Awake() {
+    if (Instance) {
+        // The holder is found by name, so this only happens with a broken scene or template.
+        spdlog::error(
+            "connection: a second SocketManager on \"{}\" stays idle; the first one keeps the connection",
+            gameObject().Path());
+        return;
+    }
+    Instance = this;
+    socketIO = MakeSocket();
+    pollHook_ = engine::App::Get().AddFrameHook([this] {
+        if (socketIO) socketIO->Poll();
+    });
+}
+
+void SocketManager::OnEnable() {
+    if (Instance != this) return;
+    // Number text is locale-independent in net/Json.h; this keeps any C formatting on the decimal point too.
+    std::setlocale(LC_NUMERIC, "C");
+    engine::App::Get().scenes().DontDestroyOnLoad(RootOf(gameObject()));
+}
+
+void SocketManager::Start() {
+    if (Instance != this) return;
+    RegisterHandlers();
+    if (StoredPrefs::GetInt("autoLogin") == 1) StartRoutine(AutoLoginDelay());
+}
+
+void SocketManager::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    if (pollHook_ && engine::App::Exists()) engine::App::Get().RemoveFrameHook(pollHook_);
+    pollHook_ = 0;
+    socketIO.reset();
+}
+
+void SocketManager::RegisterHandlers() {
+    if (handlersRegistered_ || !socketIO) return;
+    handlersRegistered_ = true;
+    for (const Route& route : Routes()) {
+        socketIO->On(route.event, [this, route](const net::Json& payload) {
+            try {
+                (this->*route.handler)(payload);
+            } catch (const std::exception& ex) {
+                spdlog::error("server event \"{}\": handler failed: {}", route.event, ex.what());
+            }
+        });
+    }
+}
+
+engine::Routine SocketManager::AutoLoginDelay() {
+    co_await engine::Wait(0.4f);
+    Signin(StoredPrefs::GetString("username"), StoredPrefs::GetString("password"));
+}
+
+void SocketManager::Send(const char* event, const net::Json& payload) {
+    if (!socketIO) {
+        spdlog::warn("connection: \"{}\" not sent: no connection object", event);
+        return;
+    }
+    socketIO->Emit(event, payload);
+}
+
+void SocketManager::SendMyIdOnly(const char* event) {
+    auto id = MyId(event);
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["myID"] = *id;
+    Send(event, payload);
+}
+
+std::optional<std::int32_t> SocketManager::MyId(const char* request) const {
+    if (!UserManager::user) {
+        spdlog::warn("connection: \"{}\" not sent: no user is signed in", request);
+        return std::nullopt;
+    }
+    auto id = net::GetInt(*UserManager::user, "id");
+    if (!id) spdlog::warn("connection: \"{}\" not sent: the user record has no numeric \"id\"", request);
+    return id;
+}
+
+std::string SocketManager::UserText(const char* key) {
+    if (!UserManager::user) return {};
+    const std::string* text = net::GetString(*UserManager::user, key);
+    return text ? *text : std::string();
+}
+
+void SocketManager::LoadSceneFor(const char* event, const char* scene) {
+    auto& scenes = engine::App::Get().scenes();
+    if (!UserManager::SignedIn()) {
+        spdlog::warn("server event \"{}\" ignored: no user is signed in", event);
+        return;
+    }
+    if (scenes.loadPending()) {
+        spdlog::warn("server event \"{}\": a scene load is already pending; \"{}\" is not loaded", event,
+                     scene);
+        return;
+    }
+    scenes.LoadScene(scene);
+}
+
+// ---- the three generic events
+
+void SocketManager::OnOnlineCount(const net::Json& e) {
+    EventPayload p("onlineCount", e);
+    auto c = p.Int("c");
+    if (!p.ok()) return;
+    onlineCount = *c;
+    if (ScreenShowing("Play")) Screens().PlayUpdateOnlineCount();
+}
+
+void SocketManager::OnUpdateCoinAndTicket(const net::Json& e) {
+    EventPayload p("updateCoinAndTicket", e);
+    if (!e.is_object()) p.Fail(fmt::format("the payload is {}, not an object", JsonKindName(e)));
+    std::optional<float> co, ti;
+    if (p.Has("co")) co = p.Float("co");
+    if (p.Has("ti")) ti = p.Float("ti");
+    if (!p.ok()) return;
+    if (!UserManager::user) return;  // signed out: nothing to update
+    net::Json& user = *UserManager::user;
+    bool menu = InMenuScene();
+    if (co) {
+        user["co"] = e["co"];
+        if (menu) Screens().MainSetCoinAndTicket();
+    }
+    if (ti) {
+        user["ti"] = e["ti"];
+        if (menu) Screens().MainSetCoinAndTicket();
+    }
+    if (ScreenShowing("Play"))
+        Screens().PlaySetCoinAndTicket();
+    else if (ScreenShowing("Shop"))
+        Screens().ShopSetCoinAndTicket();
+}
+
+void SocketManager::OnNotification(const net::Json& e) {
+    EventPayload p("notification", e);
+    const std::string* msg = p.String("msg");
+    if (!p.ok()) return;
+    if (!InMenuScene()) {
+        spdlog::info("notification dropped outside the menu: {}", *msg);
+        return;
+    }
+    Screens().ShowNotification(*msg);
+}
+
+// ---- the control interface's view of the state
+
+net::Json ClientStateJson() {
+    auto orNull = [](const std::shared_ptr<net::Json>& p) { return p ? *p : net::Json(); };
+    net::Json state = net::Json::object();
+    net::Json user = orNull(UserManager::user);
+    // The credential never leaves the process through the control interface.
+    if (user.is_object() && user.contains("pw")) user["pw"] = "***";
+    state["user"] = std::move(user);
+    state["room"] = orNull(UserManager::room);
+    state["team"] = UserManager::team ? net::Json(*UserManager::team) : net::Json();
+    state["waitingFriends"] = orNull(UserManager::waitingFriends);
+    state["acceptedFriends"] = orNull(UserManager::acceptedFriends);
+    SocketManager* sm = SocketManager::Instance;
+    state["onlineCount"] = sm ? sm->onlineCount : 0;
+    state["connected"] = sm && sm->socketIO && sm->socketIO->IsConnected();
+    state["socketId"] = sm ? sm->SocketId() : std::string();
+    return state;
+}
+
+void SocketManager::Register() {
+    engine::templates::RegisterComponent(
+        "SocketManager",
+        [](engine::GameObject& o, const nlohmann::json&, std::string&) -> engine::Component* {
+            return &o.AddComponent<SocketManager>();
+        });
+}
+
+void RegisterConnectionComponents() {
+    SocketManager::Register();
+}

@@ -1,0 +1,46 @@
+// The daily reward and the rewarded-advert ticket: the two requests and the "daily" answer.
+#include <spdlog/spdlog.h>
+
+#include "connection/EventPayload.h"
+#include "connection/ScreenHooks.h"
+#include "connection/SocketManager.h"
+#include "connection/UserManager.h"
+#include "net/Json.h"
+
+void SocketManager::DailyTake(bool x2) {
+    auto id = MyId("dailyTake");
+    if (!id) return;
+    auto day = net::GetInt(*UserManager::user, "day");
+    if (!day) {
+        spdlog::warn("connection: \"dailyTake\" not sent: the user record has no numeric \"day\"");
+        return;
+    }
+    net::Json payload = net::Json::object();
+    payload["id"] = *id;
+    payload["day"] = *day;
+    payload["x2"] = x2;
+    Send("dailyTake", payload);
+}
+
+void SocketManager::EarnTicket() {
+    SendMyIdOnly("earnTicket");
+}
+
+void SocketManager::OnDaily(const net::Json& e) {
+    EventPayload p("daily", e);
+    if (!e.is_object()) p.Fail(fmt::format("the payload is {}, not an object", JsonKindName(e)));
+    // "coin" wins over "ticket"; the one that is read must be a number.
+    const char* key = p.Has("coin") ? "coin" : p.Has("ticket") ? "ticket" : nullptr;
+    if (key) p.Float(key);
+    if (!p.ok()) return;
+    if (!key) {
+        spdlog::info("server event \"daily\" carries neither \"coin\" nor \"ticket\"; nothing changes");
+        return;
+    }
+    if (!UserManager::user) {
+        spdlog::info("server event \"daily\" ignored: no user is signed in");
+        return;
+    }
+    (*UserManager::user)[key[0] == 'c' ? "co" : "ti"] = e[key];
+    if (InMenuScene()) Screens().MainSetCoinAndTicket();
+}

@@ -1,0 +1,106 @@
+// League tables: the four requests and their answers, routed to the screen that shows them.
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "connection/EventPayload.h"
+#include "connection/ScreenHooks.h"
+#include "connection/SocketManager.h"
+#include "connection/UserManager.h"
+#include "net/Json.h"
+
+namespace {
+
+net::Json LeaguePayload(std::int32_t leagueID) {
+    net::Json payload = net::Json::object();
+    payload["leagueID"] = std::to_string(leagueID);
+    return payload;
+}
+
+// The "data" rows of a table answer: an array of row objects; nullptr (logged) otherwise.
+const net::Json* TableRows(EventPayload& p) {
+    const net::Json* rows = p.Array("data");
+    if (!rows) return nullptr;
+    for (const net::Json& row : *rows) {
+        if (!row.is_object()) {
+            p.Fail(fmt::format("a row of \"data\" is {}, not an object", JsonKindName(row)));
+            return nullptr;
+        }
+    }
+    return rows;
+}
+
+bool LeaguesScreenShowing() {
+    return InMenuScene() && Screens().CurrentScreenName().rfind("Leagues", 0) == 0;
+}
+
+}  // namespace
+
+void SocketManager::GetUserLeagues(std::int32_t leagueID) {
+    auto id = MyId("userLeagues");
+    if (!id) return;
+    net::Json payload = LeaguePayload(leagueID);
+    payload["myID"] = *id;
+    Send("userLeagues", payload);
+}
+
+void SocketManager::GetAllLeagues(std::int32_t leagueID) {
+    Send("allLeagues", LeaguePayload(leagueID));
+}
+
+void SocketManager::GetTeamLeagues(std::int32_t leagueID) {
+    if (!MyId("teamLeagues")) return;
+    auto team = net::GetInt(*UserManager::user, "t");
+    if (!team) {
+        spdlog::warn("connection: \"teamLeagues\" not sent: the user record has no numeric \"t\"");
+        return;
+    }
+    net::Json payload = net::Json::object();
+    payload["leagueID"] = leagueID;
+    payload["myID"] = *team;
+    Send("teamLeagues", payload);
+}
+
+void SocketManager::GetAllTeamLeagues(std::int32_t leagueID) {
+    Send("allTeamLeagues", LeaguePayload(leagueID));
+}
+
+void SocketManager::OnUserLeagues(const net::Json& e) {
+    EventPayload p("userLeagues", e);
+    const net::Json* rows = TableRows(p);
+    if (!p.ok()) return;
+    if (ScreenShowing("Play"))
+        Screens().PlaySetLeaderboard(*rows);
+    else if (LeaguesScreenShowing())
+        Screens().LeaguesSetMyLeaderboard(*rows);
+}
+
+void SocketManager::OnTeamLeagues(const net::Json& e) {
+    EventPayload p("teamLeagues", e);
+    const net::Json* rows = TableRows(p);
+    if (!p.ok()) return;
+    if (LeaguesScreenShowing()) Screens().LeaguesSetMyLeaderboard(*rows);
+}
+
+namespace {
+
+void ShowSelectedLeague(const char* event, const net::Json& e) {
+    EventPayload p(event, e);
+    const net::Json* rows = TableRows(p);
+    if (!p.ok()) return;
+    if (rows->empty()) {
+        if (InMenuScene()) Screens().ShowNotification("Bu ligde kimse yok");
+        return;
+    }
+    if (LeaguesScreenShowing()) Screens().LeaguesSetListSelectedLeague(*rows);
+}
+
+}  // namespace
+
+void SocketManager::OnAllLeagues(const net::Json& e) {
+    ShowSelectedLeague("allLeagues", e);
+}
+
+void SocketManager::OnAllTeamLeagues(const net::Json& e) {
+    ShowSelectedLeague("allTeamLeagues", e);
+}

@@ -1,0 +1,151 @@
+// Friend requests and the server's friend events; the lists themselves are in FriendLists.cpp.
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "connection/EventPayload.h"
+#include "connection/ScreenHooks.h"
+#include "connection/SocketManager.h"
+#include "connection/UserManager.h"
+#include "net/Json.h"
+
+namespace {
+
+// A server friend entry must carry every short key with its kind before a list takes it.
+bool CheckFriendEntry(EventPayload& p, const net::Json& entry) {
+    EventPayload fields(p, entry, "a friend entry");
+    fields.Int("id");
+    fields.String("n");
+    fields.String("t");
+    fields.Int("ti");
+    fields.Int("l");
+    fields.Int("tl");
+    fields.Int("s");
+    return fields.ok();
+}
+
+bool CheckWaitingEntry(EventPayload& p, const net::Json& entry) {
+    EventPayload fields(p, entry, "a waiting-friend entry");
+    fields.Int("id");
+    fields.String("name");
+    return fields.ok();
+}
+
+// Friend list events change nothing while signed out (the lists are none).
+bool ListsExist(const char* event) {
+    if (UserManager::waitingFriends && UserManager::acceptedFriends) return true;
+    spdlog::info("server event \"{}\" ignored: no user is signed in", event);
+    return false;
+}
+
+}  // namespace
+
+void SocketManager::FriendAdd(const std::string& username) {
+    auto id = MyId("friendRequest");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["username"] = username;
+    payload["myUsername"] = UserText("u");
+    payload["myID"] = *id;
+    Send("friendRequest", payload);
+}
+
+void SocketManager::FriendAccept(std::int32_t friendId) {
+    auto id = MyId("friendAccepted");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["friendID"] = std::to_string(friendId);
+    payload["myID"] = *id;
+    Send("friendAccepted", payload);
+}
+
+void SocketManager::FriendDecline(std::int32_t friendId) {
+    auto id = MyId("friendDeclined");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["friendID"] = std::to_string(friendId);
+    payload["myID"] = *id;
+    Send("friendDeclined", payload);
+}
+
+void SocketManager::FriendRemove(std::int32_t friendId, const std::string& name) {
+    auto id = MyId("friendRemove");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["id"] = std::to_string(friendId);
+    payload["myID"] = *id;
+    payload["name"] = name;
+    Send("friendRemove", payload);
+}
+
+void SocketManager::UserInfo(std::int32_t userId) {
+    net::Json payload = net::Json::object();
+    payload["userID"] = std::to_string(userId);
+    Send("userInfo", payload);
+}
+
+void SocketManager::OnWaitingFriends(const net::Json& e) {
+    EventPayload p("waitingFriends", e);
+    const net::Json* data = p.Array("data");
+    if (data)
+        for (const net::Json& entry : *data)
+            if (!CheckWaitingEntry(p, entry)) break;
+    if (!p.ok() || !ListsExist("waitingFriends")) return;
+    UserManager::InitWaitingFriends(*data);
+}
+
+void SocketManager::OnAcceptedFriends(const net::Json& e) {
+    EventPayload p("acceptedFriends", e);
+    const net::Json* data = p.Array("data");
+    if (data)
+        for (const net::Json& entry : *data)
+            if (!CheckFriendEntry(p, entry)) break;
+    if (!p.ok() || !ListsExist("acceptedFriends")) return;
+    UserManager::InitAcceptedFriends(*data);
+}
+
+void SocketManager::OnFriendRequest(const net::Json& e) {
+    EventPayload p("friendRequest", e);
+    auto id = p.Int("id");
+    const std::string* name = p.String("name");
+    if (!p.ok() || !ListsExist("friendRequest")) return;
+    UserManager::AddToWaitingFriends(*id, *name);
+}
+
+void SocketManager::OnFriendAccepted(const net::Json& e) {
+    EventPayload p("friendAccepted", e);
+    const net::Json* data = p.Object("data");
+    if (data) CheckFriendEntry(p, *data);
+    if (!p.ok() || !ListsExist("friendAccepted")) return;
+    UserManager::RemoveFromWaitingFriends(*net::GetInt(*data, "id"));
+    UserManager::AddToAcceptedFriends(*data);
+}
+
+void SocketManager::OnFriendDeclined(const net::Json& e) {
+    EventPayload p("friendDeclined", e);
+    auto id = p.Int("id");
+    if (!p.ok() || !ListsExist("friendDeclined")) return;
+    UserManager::RemoveFromWaitingFriends(*id);
+}
+
+void SocketManager::OnFriendRemove(const net::Json& e) {
+    EventPayload p("friendRemove", e);
+    auto id = p.Int("id");
+    if (!p.ok() || !ListsExist("friendRemove")) return;
+    UserManager::RemoveFromAcceptedFriends(*id);
+}
+
+void SocketManager::OnFriendUpdate(const net::Json& e) {
+    EventPayload p("friendUpdate", e);
+    auto id = p.Int("id");
+    auto status = p.Int("status");
+    if (!p.ok() || !ListsExist("friendUpdate")) return;
+    UserManager::UpdateOnAcceptedFriends(*id, *status);
+}
+
+void SocketManager::OnUserInfo(const net::Json& e) {
+    EventPayload p("userInfo", e);
+    const net::Json* data = p.Object("data");
+    if (!p.ok()) return;
+    if (ScreenShowing("Friends")) Screens().FriendsInfoLoad(*data);
+}

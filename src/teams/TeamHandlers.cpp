@@ -1,0 +1,210 @@
+// Team requests and events: the user's own membership lives in the user record ("t", "tl", "tw", "co").
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "connection/EventPayload.h"
+#include "connection/ScreenHooks.h"
+#include "connection/SocketManager.h"
+#include "connection/UserManager.h"
+#include "net/Json.h"
+
+namespace {
+
+// The user record for a membership change; nullptr (logged) while signed out.
+net::Json* Record(const char* event) {
+    if (UserManager::user) return UserManager::user.get();
+    spdlog::info("server event \"{}\" ignored: no user is signed in", event);
+    return nullptr;
+}
+
+bool IsMe(const net::Json& user, std::int32_t userId) {
+    return net::GetInt(user, "id") == userId;
+}
+
+// "tw" without the waiting user, when the record has one; the team screen's badge follows.
+void DropFromWaitingList(net::Json& user, std::int32_t userId) {
+    const std::string* tw = net::GetString(user, "tw");
+    if (!tw) return;
+    user["tw"] = CommaListRemove(*tw, std::to_string(userId));
+    if (InMenuScene()) Screens().TeamSetWaitingTeamCount();
+}
+
+net::Json TeamMemberPayload(const net::Json& user, std::int32_t userId) {
+    net::Json payload = net::Json::object();
+    auto team = net::GetInt(user, "t");
+    payload["teamID"] = team ? std::to_string(*team) : std::string();
+    payload["userID"] = std::to_string(userId);
+    return payload;
+}
+
+}  // namespace
+
+void SocketManager::TeamShow() {
+    SendMyIdOnly("teamShow");
+}
+
+void SocketManager::TeamBanishUser(std::int32_t userId) {
+    net::Json payload = net::Json::object();
+    payload["userID"] = std::to_string(userId);
+    Send("teamBanishUser", payload);
+}
+
+void SocketManager::TeamDismiss() {
+    SendMyIdOnly("teamDismiss");
+}
+
+void SocketManager::TeamCreate(const std::string& name, std::int32_t icon) {
+    auto id = MyId("teamCreate");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["teamName"] = name;
+    payload["teamIcon"] = std::to_string(icon);
+    payload["myID"] = *id;
+    Send("teamCreate", payload);
+}
+
+void SocketManager::TeamList() {
+    SendMyIdOnly("teamList");
+}
+
+void SocketManager::TeamFind(const std::string& name) {
+    net::Json payload = net::Json::object();
+    payload["teamName"] = name;
+    Send("teamFind", payload);
+}
+
+void SocketManager::TeamListJoin(std::int32_t teamID) {
+    auto id = MyId("teamJoin");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["myID"] = *id;
+    payload["teamID"] = std::to_string(teamID);
+    Send("teamJoin", payload);
+}
+
+void SocketManager::TeamAccept(std::int32_t userId) {
+    if (!MyId("teamAccept")) return;
+    Send("teamAccept", TeamMemberPayload(*UserManager::user, userId));
+}
+
+void SocketManager::TeamDecline(std::int32_t userId) {
+    if (!MyId("teamDecline")) return;
+    Send("teamDecline", TeamMemberPayload(*UserManager::user, userId));
+}
+
+void SocketManager::TeamLeave() {
+    SendMyIdOnly("teamLeave");
+}
+
+void SocketManager::OnTeamCreate(const net::Json& e) {
+    EventPayload p("teamCreate", e);
+    const net::Json* data = p.Object("data");
+    std::optional<std::int32_t> team, coin, league;
+    if (data) {
+        EventPayload fields(p, *data, "\"data\"");
+        team = fields.Int("id");
+        coin = fields.Int("coin");
+        league = fields.Int("tl");
+    }
+    if (!p.ok()) return;
+    net::Json* user = Record("teamCreate");
+    if (!user) return;
+    (*user)["t"] = *team;
+    (*user)["co"] = *coin;
+    (*user)["tl"] = *league;
+    if (InMenuScene()) Screens().ShowNotification("teamCreated");
+}
+
+void SocketManager::OnTeamShow(const net::Json& e) {
+    EventPayload p("teamShow", e);
+    const net::Json* data = p.Object("data");
+    if (!p.ok()) return;
+    if (InMenuScene()) Screens().TeamShowLoad(*data);
+}
+
+void SocketManager::OnTeamAccept(const net::Json& e) {
+    EventPayload p("teamAccept", e);
+    auto userId = p.Int("userID");
+    auto team = p.Int("teamID");
+    auto league = p.Int("tl");
+    if (!p.ok()) return;
+    net::Json* user = Record("teamAccept");
+    if (!user) return;
+    if (IsMe(*user, *userId)) {
+        (*user)["t"] = *team;
+        (*user)["tl"] = *league;
+        return;
+    }
+    DropFromWaitingList(*user, *userId);
+    TeamShow();
+}
+
+void SocketManager::OnTeamDecline(const net::Json& e) {
+    EventPayload p("teamDecline", e);
+    auto userId = p.Int("userID");
+    if (!p.ok()) return;
+    net::Json* user = Record("teamDecline");
+    if (!user || IsMe(*user, *userId)) return;
+    DropFromWaitingList(*user, *userId);
+    TeamShow();
+}
+
+void SocketManager::OnTeamRequest(const net::Json& e) {
+    EventPayload p("teamRequest", e);
+    const std::string* waiting = p.String("waiting");
+    if (!p.ok()) return;
+    net::Json* user = Record("teamRequest");
+    if (!user) return;
+    (*user)["tw"] = *waiting;
+    if (ScreenShowing("Main")) Screens().MainSetWaitingTeamCount();
+}
+
+void SocketManager::OnTeamBanishUser(const net::Json& e) {
+    EventPayload p("teamBanishUser", e);
+    auto id = p.Int("id");
+    if (!p.ok()) return;
+    if (InMenuScene()) Screens().TeamRemoveMemberRow(*id);
+}
+
+void SocketManager::OnTeamBanish(const net::Json&) {
+    if (net::Json* user = Record("teamBanish")) (*user)["t"] = -1;
+}
+
+void SocketManager::OnTeamDismiss(const net::Json& e) {
+    EventPayload p("teamDismiss", e);
+    net::Json* user = Record("teamDismiss");
+    if (!user) return;
+    // "waiting" matters only to a record that keeps a join-request list.
+    bool keepsList = user->is_object() && user->contains("tw");
+    const std::string* waiting = keepsList ? p.String("waiting") : nullptr;
+    if (!p.ok()) return;
+    (*user)["t"] = -1;
+    if (!keepsList) return;
+    (*user)["tw"] = *waiting;
+    if (ScreenShowing("Main")) Screens().MainSetWaitingTeamCount();
+}
+
+void SocketManager::OnTeamLeave(const net::Json&) {
+    if (net::Json* user = Record("teamLeave")) (*user)["t"] = -1;
+}
+
+void SocketManager::OnTeamList(const net::Json& e) {
+    EventPayload p("teamList", e);
+    const net::Json* data = p.Array("data");
+    if (data)
+        for (const net::Json& summary : *data)
+            if (!summary.is_object()) {
+                p.Fail(fmt::format("a team summary is {}, not an object", JsonKindName(summary)));
+                break;
+            }
+    if (!p.ok()) return;
+    if (InMenuScene()) Screens().TeamListLoad(*data);
+}
+
+void SocketManager::OnTeamFind(const net::Json& e) {
+    EventPayload p("teamFind", e);
+    const net::Json* data = p.Object("data");
+    if (!p.ok()) return;
+    if (InMenuScene()) Screens().TeamFindLoad(*data);
+}
