@@ -1,7 +1,9 @@
 #include "SceneSetup.h"
 
+#include "connection/SocketManager.h"
 #include "engine/App.h"
 #include "engine/Template.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "menu/IntroSplash.h"
 #include "menu/Loading.h"
 
@@ -10,6 +12,8 @@ namespace app {
 using nlohmann::json;
 
 void RegisterGameComponents() {
+    engine::RegisterPhysicsComponents();
+    SocketManager::Register();
     Loading::Register();
     IntroSplash::Register();
 }
