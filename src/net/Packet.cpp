@@ -2,81 +2,12 @@
 
 #include <cstdint>
 
+#include "net/EventShape.h"
 #include "net/Socket.h"
 
 namespace net {
 
 namespace {
-
-// Checks that an event's JSON is an array whose first element is a string, and copies that string,
-// without building the document (the payload is parsed once, on the thread that uses it).
-class EventShapeCheck {
-  public:
-    explicit EventShapeCheck(std::string& name) : name_(name) {}
-
-    bool null() { return Element(); }
-    bool boolean(bool) { return Element(); }
-    bool number_integer(Json::number_integer_t) { return Element(); }
-    bool number_unsigned(Json::number_unsigned_t) { return Element(); }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return Element(); }
-    bool binary(Json::binary_t&) { return Element(); }
-    bool string(Json::string_t& value) {
-        if (depth_ == 1 && elements_ == 0) {
-            name_.assign(value);
-            nameIsString_ = true;
-        }
-        return Element();
-    }
-    bool start_object(std::size_t) {
-        if (!Element()) return false;
-        ++depth_;
-        return true;
-    }
-    bool key(Json::string_t&) { return true; }
-    bool end_object() {
-        --depth_;
-        return true;
-    }
-    bool start_array(std::size_t) {
-        if (depth_ == 0) {
-            isArray_ = true;
-        } else if (!Element()) {
-            return false;
-        }
-        ++depth_;
-        return true;
-    }
-    bool end_array() {
-        --depth_;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-        malformed_ = true;
-        return false;
-    }
-
-    const char* Problem() const {
-        if (malformed_) return "malformed JSON";
-        if (!isArray_) return "event data is not an array";
-        if (elements_ == 0) return "event array is empty";
-        if (!nameIsString_) return "event name is not a string";
-        return nullptr;
-    }
-
-  private:
-    bool Element() {
-        if (depth_ == 0) return false;  // a top-level scalar or object: not an event array
-        if (depth_ == 1) ++elements_;
-        return true;
-    }
-
-    std::string& name_;
-    int depth_ = 0;
-    std::size_t elements_ = 0;
-    bool isArray_ = false;
-    bool nameIsString_ = false;
-    bool malformed_ = false;
-};
 
 void Fail(Packet& out, const char* why) {
     out.kind = PacketKind::Invalid;
@@ -146,11 +77,7 @@ void ParseSocketIo(std::string_view frame, Packet& out) {
             return;
         case '2': {
             if (data.empty()) return Fail(out, "event without data");
-            EventShapeCheck check(out.text);
-            bool parsed = Json::sax_parse(data.data(), data.data() + data.size(), &check);
-            const char* problem = check.Problem();
-            if (problem) return Fail(out, problem);
-            if (!parsed) return Fail(out, "malformed JSON");
+            if (const char* problem = CheckEventShape(data, out.text, out.scratch)) return Fail(out, problem);
             out.kind = PacketKind::Event;
             return;
         }

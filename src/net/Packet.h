@@ -34,6 +34,7 @@ struct Packet {
     std::string_view data;
     std::string text;
     const char* error = "";
+    std::string scratch;  // working space of the event check
 };
 
 void ParsePacket(std::string_view frame, Packet& out);

@@ -40,6 +40,9 @@ TEST(PacketParser, ReadsEveryPacketTheServerSends) {
         {R"(44"plain")", PacketKind::ConnectError, "plain", R"("plain")"},
         {R"(451-["file",{"_placeholder":true,"num":0}])", PacketKind::Binary, "", ""},
         {R"(42/admin,["x"])", PacketKind::OtherNamespace, "/admin", ""},
+        // escapes in the name are decoded; numbers at the edges of a double are accepted
+        {R"(42["a\u00e7\ud83d\ude00\n",1e-400,-0,1.7976931348623157e308,[],{}] )", PacketKind::Event, "aç😀\n",
+         R"(["a\u00e7\ud83d\ude00\n",1e-400,-0,1.7976931348623157e308,[],{}] )"},
     };
     net::Packet packet;
     for (const auto& c : cases) {
@@ -68,6 +71,21 @@ TEST(PacketParser, RejectsMalformedFramesWithAReason) {
         "42[\"a\",",
         R"(42["a"] x)",
         "40{bad json",
+        R"(42["a",01])",
+        R"(42["a",1.])",
+        R"(42["a",-])",
+        R"(42["a",1e400])",
+        R"(42["\udc00"])",
+        R"(42["\ud800x"])",
+        R"(42["a",[1,]])",
+        R"(42["a",{"k":1,}])",
+        R"(42["a",{"k"}])",
+        R"(42["a",{1:2}])",
+        "42[\"\xC0\x80\"]",
+        "42[\"\xED\xA0\x80\"]",
+        "42[\"tab\there\"]",
+        R"(42["a",'b'])",
+        R"(42["a",nul])",
         "42[\"\\ud800\"",
         "42[\"a\",{\"k\":tru}]",
     };
