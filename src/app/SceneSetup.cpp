@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "menu/IntroSplash.h"
 #include "menu/Loading.h"
+#include "menu/MenuComponents.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
     SocketManager::Register();
     Loading::Register();
     IntroSplash::Register();
+    RegisterMenuComponents();
 }
 
 bool RegisterScenes(engine::App& app, std::string& error) {

@@ -1,0 +1,242 @@
+#include "Menu.h"
+
+#include <spdlog/spdlog.h>
+
+#include "MenuScreenHooks.h"
+#include "NotificationText.h"
+#include "Settings.h"
+#include "ShakeIn.h"
+#include "TemplateProps.h"
+#include "connection/Constants.h"
+#include "connection/StoredPrefs.h"
+#include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+Menu* Menu::Instance = nullptr;
+
+namespace {
+constexpr std::string_view kPleaseLogin = "pleaseLogin";
+
+bool IsPopup(int id) {
+    return id == Menu::kSettings || id == Menu::kSecondPopup;
+}
+
+// Runs `action` with the notification when its button is pressed, unless the notification is gone by then.
+void Wire(GameObject& notification, std::string_view buttonName, std::function<void(GameObject&)> action) {
+    GameObject* b = notification.FindDeep(buttonName);
+    Button* button = b ? b->GetComponent<Button>() : nullptr;
+    if (!button) {
+        spdlog::warn("notification \"{}\" has no button \"{}\"", notification.name(), buttonName);
+        return;
+    }
+    button->RemoveAllListeners();
+    button->AddListener([h = notification.handle(), action = std::move(action)] {
+        if (GameObject* n = h.get()) action(*n);
+    });
+}
+
+void SetLabel(GameObject& notification, const std::string& text) {
+    GameObject* label = notification.FindDeep("NotificationText");
+    if (Text* t = label ? label->GetComponent<Text>() : nullptr)
+        t->text = text;
+    else
+        spdlog::warn("notification \"{}\" has no text label", notification.name());
+}
+}  // namespace
+
+AudioSource* MusicPlayer() {
+    Camera* camera = Camera::main();
+    return camera ? camera->gameObject().GetComponent<AudioSource>() : nullptr;
+}
+
+void Menu::Awake() {
+    if (!Instance || Instance->gameObject().destroyed()) Instance = this;
+    if (!canvas) canvas = &gameObject();
+    if (!generalSound) {
+        GameObject* holder = gameObject().FindDeep("GeneralSound");
+        generalSound = holder ? holder->GetComponent<AudioSource>() : nullptr;
+        if (!generalSound) generalSound = &gameObject().AddComponent<AudioSource>();
+    }
+    // The art shows one screen first; it is the current screen until another one opens.
+    for (auto& child : canvas->children()) {
+        for (size_t id = 0; id < screens.size(); ++id)
+            if (!IsPopup(static_cast<int>(id)) && !screens[id].empty() && child->name() == screens[id]) {
+                currentScreen = child->handle();
+                break;
+            }
+        if (currentScreen) break;
+    }
+}
+
+void Menu::OnEnable() {
+    CheckMusic();
+    CheckSound();
+    EnsureConnectionHolder();
+    InstallMenuScreenHooks();
+    if (AudioSource* music = MusicPlayer(); music && music->clip && !music->isPlaying()) music->Play();
+}
+
+void Menu::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Menu::EnsureConnectionHolder() {
+    auto& app = App::Get();
+    if (app.scenes().Find("UserManager")) return;
+    const nlohmann::json* t = app.resources().GetTemplate(userManagerTemplate);
+    if (!t) {
+        spdlog::error("menu: the connection holder template \"{}\" is missing; no server connection",
+                      userManagerTemplate);
+        return;
+    }
+    std::string error;
+    auto holder = templates::Build(*t, error);
+    if (!holder) {
+        spdlog::error("menu: connection holder template \"{}\": {}", userManagerTemplate, error);
+        return;
+    }
+    holder->SetName("UserManager");
+    holder->localPosition = {0.0f, 0.0f};
+    app.scenes().active().AdoptRoot(std::move(holder));
+    Constants::Init();
+}
+
+void Menu::CheckMusic() {
+    if (AudioSource* music = MusicPlayer()) music->mute = StoredPrefs::GetInt("music") != 0;
+}
+
+void Menu::CheckSound() {
+    if (generalSound) generalSound->mute = StoredPrefs::GetInt("sound") != 0;
+}
+
+GameObject* Menu::OpenScreen(int id) {
+    if (id < 0 || static_cast<size_t>(id) >= screens.size() || screens[static_cast<size_t>(id)].empty()) {
+        spdlog::warn("menu: screen {} has no template", id);
+        return nullptr;
+    }
+    const std::string& name = screens[static_cast<size_t>(id)];
+    std::string templateName = name;
+    if (!App::Get().resources().GetTemplate(name) && !placeholderTemplate.empty())
+        templateName = placeholderTemplate;
+
+    int below = -1;  // a full screen takes the place of the one it replaces, under pop-ups and notifications
+    if (!IsPopup(id)) {
+        if (GameObject* old = currentScreen.get()) {
+            below = old->siblingIndex();
+            GameObject::Destroy(old);
+        }
+        currentScreen.reset();
+    }
+    GameObject* screen = templates::Instantiate(templateName, *canvas);
+    if (!screen) return nullptr;
+    screen->SetName(name);
+    if (IsPopup(id)) {
+        popupScreen = screen->handle();
+    } else {
+        if (below >= 0) screen->SetSiblingIndex(below + 1);
+        currentScreen = screen->handle();
+    }
+    return screen;
+}
+
+GameObject* Menu::CreatePopup(const std::string& templateName, const std::string& name) {
+    GameObject* popup = templates::Instantiate(templateName, *canvas);
+    if (!popup) return nullptr;
+    popup->SetName(name);
+    if (GameObject* panel = popup->Find("Panel"))
+        StartShakeIn(*panel);
+    else
+        spdlog::warn("pop-up \"{}\" has no panel to shake", templateName);
+    return popup;
+}
+
+void Menu::ShowNotification(std::string_view msg) {
+    std::string text = NotificationText(msg);
+    if (generalSound && notificationClip) generalSound->PlayOneShot(notificationClip);
+    bool login = msg == kPleaseLogin;
+    GameObject* n =
+        CreatePopup(login ? Constants::NotificationLoginTemplate() : notificationTemplate, "Notification");
+    if (!n) return;
+    Wire(*n, "NotificationClose", [](GameObject& o) {
+        if (Instance) Instance->NotificationClose(o);
+    });
+    if (n->FindDeep("NotificationOkBtn"))
+        Wire(*n, "NotificationOkBtn", [](GameObject& o) {
+            if (Instance) Instance->NotificationClose(o);
+        });
+    SetLabel(*n, text);
+    if (login) {
+        Wire(*n, "NotificaitonLoginSigninBtn", [](GameObject& o) {
+            if (Instance) Instance->NotificaitonLoginSigninBtn(o);
+        });
+        Wire(*n, "NotificaitonLoginSignupBtn", [](GameObject& o) {
+            if (Instance) Instance->NotificaitonLoginSignupBtn(o);
+        });
+    }
+}
+
+void Menu::ShowNotificationDC() {
+    if (generalSound && notificationClip) generalSound->PlayOneShot(notificationClip);
+    GameObject* n = CreatePopup(notificationDCTemplate, "NotificationDC");
+    if (!n) return;
+    Wire(*n, "NotificationDCClose", [](GameObject&) {
+        if (Instance) Instance->NotificationDCClose();
+    });
+}
+
+void Menu::NotificationClose(GameObject& notification) {
+    GameObject::Destroy(notification);
+}
+
+void Menu::OpenProfileForm(GameObject& notification, bool signup) {
+    GameObject::Destroy(notification);
+    GameObject* popup = OpenScreen(kSettings);
+    Settings* settings = popup ? popup->GetComponent<Settings>() : nullptr;
+    if (!settings) return;
+    settings->OpenScreen(Settings::kProfile);
+    if (signup)
+        settings->ProfileSignupBtn();
+    else
+        settings->ProfileSigninBtn();
+}
+
+void Menu::NotificaitonLoginSigninBtn(GameObject& notification) {
+    OpenProfileForm(notification, false);
+}
+
+void Menu::NotificaitonLoginSignupBtn(GameObject& notification) {
+    OpenProfileForm(notification, true);
+}
+
+void Menu::NotificationDCClose() {
+    App::Get().Quit();
+}
+
+void Menu::Register() {
+    templates::RegisterComponent(
+        "Menu", [](GameObject& o, const nlohmann::json& props, std::string& error) -> Component* {
+            PropReader rd{props, error};
+            std::vector<std::string> screens;
+            std::string placeholder, holder = "UserManager", note = "Notification", dc = "NotificationDC";
+            const AudioClip* clip = nullptr;
+            if (!rd.Strings("screens", screens) || !rd.String("placeholderTemplate", placeholder) ||
+                !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
+                !rd.String("notificationDCTemplate", dc) || !rd.Clip("notificationClip", clip))
+                return nullptr;
+            auto& m = o.AddComponent<Menu>();
+            m.screens = std::move(screens);
+            m.placeholderTemplate = std::move(placeholder);
+            m.userManagerTemplate = std::move(holder);
+            m.notificationTemplate = std::move(note);
+            m.notificationDCTemplate = std::move(dc);
+            m.notificationClip = clip;
+            return &m;
+        });
+}

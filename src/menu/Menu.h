@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+struct AudioClip;
+}  // namespace engine
+
+// The menu scene's shell, on its canvas: it creates the connection holder on the first entry, opens one full
+// screen at a time from the screen table and pop-ups over it, and shows notifications.
+class Menu : public engine::Component {
+  public:
+    // Screen ids of the screen table.
+    enum ScreenId {
+        kMain = 0,
+        kPlay = 1,
+        kSettings = 2,
+        kTeam = 3,
+        kFriends = 4,
+        kSecondPopup = 5,
+        kShop = 6,
+        kInventory = 7,
+        kLeagues = 8,
+        kDaily = 9,
+    };
+
+    // The live menu, or nullptr outside the menu scene.
+    static Menu* Instance;
+
+    engine::GameObject* canvas = nullptr;              // root of every screen, pop-up and notification
+    engine::Handle<engine::GameObject> currentScreen;  // the full screen now showing
+    engine::Handle<engine::GameObject> popupScreen;    // the last pop-up opened
+    std::vector<std::string> screens;                  // template name per screen id ("" = none)
+    std::string placeholderTemplate;  // shown, under the screen's name, for a screen not built yet
+    std::string userManagerTemplate = "UserManager";
+    std::string notificationTemplate = "Notification";
+    std::string notificationDCTemplate = "NotificationDC";
+    engine::AudioSource* generalSound = nullptr;  // interface sounds
+    const engine::AudioClip* notificationClip = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    // Opens screen `id`: pop-ups (2 and 5) over the current screen, any other id in place of it. Returns the
+    // new instance, named after its template, or nullptr when the id or its template is unknown.
+    engine::GameObject* OpenScreen(int id);
+
+    // Shows a notification for a code (turned into its Turkish text) or a text shown as given.
+    void ShowNotification(std::string_view msg);
+    // Shows the blocking notice whose only button quits the application.
+    void ShowNotificationDC();
+
+    // Apply the stored "music" and "sound" preferences (1 mutes).
+    void CheckMusic();
+    void CheckSound();
+
+    // Button actions of the notifications.
+    void NotificationClose(engine::GameObject& notification);
+    void NotificaitonLoginSigninBtn(engine::GameObject& notification);
+    void NotificaitonLoginSignupBtn(engine::GameObject& notification);
+    void NotificationDCClose();
+
+    static void Register();
+
+  private:
+    void EnsureConnectionHolder();
+    engine::GameObject* CreatePopup(const std::string& templateName, const std::string& name);
+    void OpenProfileForm(engine::GameObject& notification, bool signup);
+};
+
+// The music player: the audio source of the main camera, or nullptr.
+engine::AudioSource* MusicPlayer();

@@ -1,0 +1,54 @@
+#include "MenuScreenHooks.h"
+
+#include "Main.h"
+#include "Menu.h"
+#include "Settings.h"
+#include "engine/GameObject.h"
+
+using engine::GameObject;
+
+std::string MenuScreenHooks::CurrentScreenName() const {
+    GameObject* screen = Menu::Instance ? Menu::Instance->currentScreen.get() : nullptr;
+    return screen ? screen->name() : std::string();
+}
+
+std::string MenuScreenHooks::PopupScreenName() const {
+    GameObject* popup = Menu::Instance ? Menu::Instance->popupScreen.get() : nullptr;
+    return popup ? popup->name() : std::string();
+}
+
+void MenuScreenHooks::ShowNotification(const std::string& msg) {
+    if (Menu::Instance) Menu::Instance->ShowNotification(msg);
+}
+
+void MenuScreenHooks::OpenScreen(int id) {
+    if (Menu::Instance) Menu::Instance->OpenScreen(id);
+}
+
+void MenuScreenHooks::MainSetCoinAndTicket() {
+    if (Main::Instance) Main::Instance->SetCoinAndTicket();
+}
+
+void MenuScreenHooks::MainSetWaitingFriendCount() {
+    if (Main::Instance) Main::Instance->SetWaitingFriendCount();
+}
+
+void MenuScreenHooks::MainSetWaitingTeamCount() {
+    if (Main::Instance) Main::Instance->SetWaitingTeamCount();
+}
+
+void MenuScreenHooks::SettingsDrawProfile() {
+    if (Settings::Instance) Settings::Instance->DrawProfile();
+}
+
+void MenuScreenHooks::SettingsShowSigninForm() {
+    if (Settings::Instance) Settings::Instance->ProfileSigninBtn();
+}
+
+void MenuScreenHooks::CloseSettingsPopup() {
+    if (Settings::Instance) GameObject::Destroy(Settings::Instance->gameObject());
+}
+
+void InstallMenuScreenHooks() {
+    InstallScreenHooks(std::make_unique<MenuScreenHooks>());
+}

@@ -1,0 +1,236 @@
+#include "Settings.h"
+
+#include <spdlog/spdlog.h>
+
+#include "Menu.h"
+#include "PressAnimation.h"
+#include "TemplateProps.h"
+#include "connection/StoredPrefs.h"
+#include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+
+using namespace engine;
+
+Settings* Settings::Instance = nullptr;
+
+namespace {
+constexpr float kBackgroundAlpha = 0.5f;
+constexpr float kAnimTime = 0.3f;  // seconds for each step of opening and closing
+
+const char* const kSubScreenNames[] = {"SettingsMenu", "LanguageScreen", "ProfileScreen", "PrivacyScreen"};
+
+template <class T>
+T* ComponentAt(GameObject& root, std::string_view name) {
+    GameObject* o = root.FindDeep(name);
+    T* c = o ? o->GetComponent<T>() : nullptr;
+    if (!c) spdlog::warn("settings: no element \"{}\"", name);
+    return c;
+}
+
+void SetSprite(Image* image, const Sprite* sprite) {
+    if (image && sprite) image->sprite = sprite;
+}
+}  // namespace
+
+void Settings::Awake() {
+    if (!Instance || Instance->gameObject().destroyed()) Instance = this;
+    FindElements();
+    // The art starts with a clear background and a panel of zero size: fade in, then spring the panel open.
+    if (background && panel) {
+        Tween::Fade(*background, kBackgroundAlpha, kAnimTime)
+            .Then(Tween::Scale(*panel, {1.0f, 1.0f}, kAnimTime).SetEase(Ease::OutBack))
+            .OnComplete([h = HandleTo(this)] {
+                if (Settings* s = h.get()) s->WireButtons();
+            });
+    } else {
+        WireButtons();
+    }
+    OpenScreen(kMenu);
+    ShowToggleIcons();
+    ShowLanguageMarks(StoredPrefs::GetInt("language"));
+}
+
+void Settings::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Settings::FindElements() {
+    GameObject& root = gameObject();
+    if (!background) background = root.GetChild(0);
+    if (!panel) panel = root.GetChild(1);
+    if (screens.empty())
+        for (const char* name : kSubScreenNames) {
+            GameObject* s = root.FindDeep(name);
+            if (!s) spdlog::warn("settings: no sub-screen \"{}\"", name);
+            screens.push_back(s);
+        }
+    if (!controlImg) controlImg = ComponentAt<Image>(root, "controlImg");
+    if (!soundImg) soundImg = ComponentAt<Image>(root, "soundImg");
+    if (!musicImg) musicImg = ComponentAt<Image>(root, "musicImg");
+    if (!signinUsernameEmail) signinUsernameEmail = ComponentAt<InputField>(root, "signinUsernameEmail");
+    if (!signinPassword) signinPassword = ComponentAt<InputField>(root, "signinPassword");
+    if (!signupNameSurname) signupNameSurname = ComponentAt<InputField>(root, "signupNameSurname");
+    if (!signupUsername) signupUsername = ComponentAt<InputField>(root, "signupUsername");
+    if (!signupEmail) signupEmail = ComponentAt<InputField>(root, "signupEmail");
+    if (!signupPassword) signupPassword = ComponentAt<InputField>(root, "signupPassword");
+}
+
+void Settings::WireButtons() {
+    if (opened_) return;
+    opened_ = true;
+    auto wire = [this](const char* name, void (Settings::*action)()) {
+        GameObject* o = gameObject().FindDeep(name);
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        if (!b) {
+            spdlog::warn("settings: no button \"{}\"", name);
+            return;
+        }
+        b->RemoveAllListeners();
+        b->AddListener([this, action] { (this->*action)(); });
+    };
+    wire("CloseBtn", &Settings::CloseBtn);
+    wire("ControlsBtn", &Settings::ControlsBtn);
+    wire("SoundBtn", &Settings::SoundBtn);
+    wire("MusicBtn", &Settings::MusicBtn);
+    wire("LanguageBtn", &Settings::LanguageBtn);
+    wire("SpeakerBtn", &Settings::SpeakerBtn);
+    wire("SupportBtn", &Settings::SupportBtn);
+    wire("ProfileBtn", &Settings::ProfileBtn);
+    wire("PrivacyPolicyBtn", &Settings::PrivacyPolicyBtn);
+    wire("ProfileSigninBtn", &Settings::ProfileSigninBtn);
+    wire("ProfileSignupBtn", &Settings::ProfileSignupBtn);
+    wire("ProfileSigninOkeyBtn", &Settings::ProfileSigninOkeyBtn);
+    wire("ProfileSignupOkeyBtn", &Settings::ProfileSignupOkeyBtn);
+    wire("ProfileSignoutBtn", &Settings::ProfileSignoutBtn);
+    wire("ProfileFacebookBtn", &Settings::ProfileFacebookBtn);
+    // The language options pass their place in the list.
+    if (GameObject* list = gameObject().FindDeep("LanguageList"))
+        for (size_t i = 0; i < list->childCount(); ++i)
+            if (Button* b = list->GetChild(i)->GetComponent<Button>()) {
+                b->RemoveAllListeners();
+                b->AddListener([this, i] { ChangeLanguage(static_cast<int>(i)); });
+            }
+}
+
+void Settings::OpenScreen(int id) {
+    for (size_t i = 0; i < screens.size(); ++i)
+        if (screens[i]) screens[i]->SetActive(static_cast<int>(i) == id);
+    shown_ = id;
+    if (id == kProfile) DrawProfile();
+}
+
+void Settings::CloseBtn() {
+    if (AnimationRunning()) return;
+    if (shown_ != kMenu) {
+        OpenScreen(kMenu);
+        return;
+    }
+    if (!panel || !background) {
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    Tween::Scale(*panel, {0.0f, 0.0f}, kAnimTime)
+        .SetEase(Ease::InBack)
+        .Then(Tween::Fade(*background, 0.0f, kAnimTime))
+        .OnComplete([h = gameObject().handle()] {
+            if (GameObject* o = h.get()) GameObject::Destroy(o);
+        });
+}
+
+void Settings::ShowToggleIcons() {
+    SetSprite(controlImg, StoredPrefs::GetInt("control") == 1 ? controlRight : controlLeft);
+    SetSprite(soundImg, StoredPrefs::GetInt("sound") == 1 ? soundOff : soundOn);
+    SetSprite(musicImg, StoredPrefs::GetInt("music") == 1 ? musicOff : musicOn);
+}
+
+void Settings::ControlsBtn() {
+    StoredPrefs::ToggleInt("control");
+    ShowToggleIcons();
+}
+
+void Settings::SoundBtn() {
+    StoredPrefs::ToggleInt("sound");
+    ShowToggleIcons();
+    if (Menu::Instance) Menu::Instance->CheckSound();
+}
+
+void Settings::MusicBtn() {
+    int muted = StoredPrefs::ToggleInt("music");
+    ShowToggleIcons();
+    if (AudioSource* music = MusicPlayer()) music->mute = muted == 1;
+}
+
+void Settings::Announce(const char* text) {
+    if (AnimationRunning()) return;
+    if (Menu::Instance) Menu::Instance->ShowNotification(text);
+}
+
+void Settings::LanguageBtn() {
+    Announce("BİRDEN FAZLA DİL YAKINDA EKLENECEK");
+}
+
+void Settings::SpeakerBtn() {
+    Announce("SPİKER YAKINDA EKLENECEK");
+}
+
+void Settings::SupportBtn() {
+    Announce("DESTEK SİSTEMİ YAKINDA EKLENECEK");
+}
+
+void Settings::ProfileBtn() {
+    if (AnimationRunning()) return;
+    OpenScreen(kProfile);
+}
+
+void Settings::PrivacyPolicyBtn() {
+    if (AnimationRunning()) return;
+    OpenScreen(kPrivacy);
+}
+
+void Settings::ChangeLanguage(int id) {
+    if (id == StoredPrefs::GetInt("language")) return;
+    StoredPrefs::SetInt("language", id);
+    ShowLanguageMarks(id);
+}
+
+void Settings::ShowLanguageMarks(int id) {
+    GameObject* list = gameObject().FindDeep("LanguageList");
+    if (!list) return;
+    for (size_t i = 0; i < list->childCount(); ++i)
+        if (GameObject* mark = list->GetChild(i)->GetChild(0)) mark->SetActive(static_cast<int>(i) == id);
+}
+
+void Settings::Register() {
+    templates::RegisterComponent(
+        "Settings", [](GameObject& o, const nlohmann::json& props, std::string& error) -> Component* {
+            PropReader rd{props, error};
+            const Sprite *cl = nullptr, *cr = nullptr, *son = nullptr, *soff = nullptr, *mon = nullptr,
+                         *moff = nullptr, *win = nullptr, *lose = nullptr, *draw = nullptr, *ta = nullptr,
+                         *ti = nullptr;
+            if (!rd.Sprite("controlLeft", cl) || !rd.Sprite("controlRight", cr) ||
+                !rd.Sprite("soundOn", son) || !rd.Sprite("soundOff", soff) || !rd.Sprite("musicOn", mon) ||
+                !rd.Sprite("musicOff", moff) || !rd.Sprite("winSprite", win) ||
+                !rd.Sprite("loseSprite", lose) || !rd.Sprite("drawSprite", draw) ||
+                !rd.Sprite("tabActive", ta) || !rd.Sprite("tabInactive", ti))
+                return nullptr;
+            auto& s = o.AddComponent<Settings>();
+            s.controlLeft = cl;
+            s.controlRight = cr;
+            s.soundOn = son;
+            s.soundOff = soff;
+            s.musicOn = mon;
+            s.musicOff = moff;
+            s.winSprite = win;
+            s.loseSprite = lose;
+            s.drawSprite = draw;
+            s.tabActive = ta;
+            s.tabInactive = ti;
+            return &s;
+        });
+}

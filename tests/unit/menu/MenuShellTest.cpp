@@ -1,0 +1,270 @@
+#include "MenuSceneFixture.h"
+#include "engine/Camera.h"
+#include "menu/NotificationText.h"
+
+using namespace engine;
+
+TEST_F(MenuSceneTest, EnteringTheMenuCreatesTheConnectionHolderOnceAndShowsTheMainScreen) {
+    EXPECT_EQ(CurrentScreen(), "Main");
+    ASSERT_NE(Main::Instance, nullptr);
+    EXPECT_EQ(Constants::leagueIcons.size(), 25u);
+    auto holders = [&] {
+        int n = 0;
+        for (auto& r : app->scenes().persistent().roots())
+            if (r->name() == "UserManager") ++n;
+        return n;
+    };
+    EXPECT_EQ(holders(), 1);
+    SocketManager* connection = SocketManager::Instance;
+    app->scenes().LoadScene("Menu");  // back from a match
+    RunFor(0.1);
+    EXPECT_EQ(holders(), 1);
+    EXPECT_EQ(SocketManager::Instance, connection);
+    EXPECT_EQ(CurrentScreen(), "Main");
+}
+
+TEST_F(MenuSceneTest, MenuMusicPlaysAndTheStoredPreferencesMuteMusicAndSounds) {
+    AudioSource* music = MusicPlayer();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_EQ(music->clip->name, "music-menu");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->loop);
+    EXPECT_FALSE(music->mute);
+    EXPECT_FALSE(Menu::Instance->generalSound->mute);
+    StoredPrefs::SetInt("music", 1);
+    StoredPrefs::SetInt("sound", 1);
+    Menu::Instance->CheckMusic();
+    Menu::Instance->CheckSound();
+    EXPECT_TRUE(music->mute);
+    EXPECT_TRUE(Menu::Instance->generalSound->mute);
+    app->scenes().LoadScene("Menu");  // entering again applies them at once
+    app->Frame(0.02f);
+    EXPECT_TRUE(MusicPlayer()->mute);
+    EXPECT_TRUE(Menu::Instance->generalSound->mute);
+}
+
+TEST_F(MenuSceneTest, FullScreensReplaceTheCurrentOneUnderTheirTableName) {
+    struct Case {
+        int id;
+        const char* name;
+    };
+    const Case cases[] = {{1, "Play"},      {3, "Team"},    {4, "Friends"}, {6, "Shop"},
+                          {7, "Inventory"}, {8, "Leagues"}, {9, "Daily"},   {0, "Main"}};
+    for (const Case& c : cases) {
+        Handle<GameObject> before = Menu::Instance->currentScreen;
+        GameObject* opened = Menu::Instance->OpenScreen(c.id);
+        ASSERT_NE(opened, nullptr) << c.id;
+        EXPECT_EQ(opened->name(), c.name);
+        EXPECT_EQ(CurrentScreen(), c.name);
+        EXPECT_FALSE(before) << "screen " << c.id << " left the previous screen alive";
+        app->Frame(0.02f);
+        EXPECT_EQ(CountNamed(c.name), 1);
+    }
+    EXPECT_EQ(Menu::Instance->OpenScreen(5), nullptr);  // the second pop-up place has nothing to open
+    EXPECT_EQ(Menu::Instance->OpenScreen(10), nullptr);
+    EXPECT_EQ(Menu::Instance->OpenScreen(-1), nullptr);
+    EXPECT_EQ(CurrentScreen(), "Main");
+}
+
+TEST_F(MenuSceneTest, APlaceholderScreenIsTitledAfterItsScreenAndGoesBackToMain) {
+    GameObject* team = Menu::Instance->OpenScreen(Menu::kTeam);
+    ASSERT_NE(team, nullptr);
+    if (app->resources().GetTemplate("Team")) GTEST_SKIP() << "the team screen is built";
+    app->Frame(0.02f);
+    EXPECT_EQ(TextOf("titleText").text, "TAKIM");
+    Click("BackBtn");
+    EXPECT_EQ(CurrentScreen(), "Team");  // the press animation runs first
+    RunFor(0.22);
+    EXPECT_EQ(CurrentScreen(), "Main");
+}
+
+TEST_F(MenuSceneTest, SettingsOpenTwiceMakesTwoPopupsOverTheMainScreenAndTheSecondIsThePopup) {
+    GameObject* first = Menu::Instance->OpenScreen(Menu::kSettings);
+    GameObject* second = Menu::Instance->OpenScreen(Menu::kSettings);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->name(), "Settings");
+    EXPECT_EQ(second->name(), "Settings");
+    EXPECT_EQ(Menu::Instance->popupScreen.get(), second);
+    EXPECT_EQ(CurrentScreen(), "Main");
+    app->Frame(0.02f);
+    EXPECT_EQ(CountNamed("Settings"), 2);
+    EXPECT_GT(second->siblingIndex(), Menu::Instance->currentScreen->siblingIndex());
+}
+
+TEST_F(MenuSceneTest, NotificationsShowTheirTextWithTheSoundAndStackNewestOnTop) {
+    AudioSource& sound = *Menu::Instance->generalSound;
+    ASSERT_NE(Menu::Instance->notificationClip, nullptr);
+    const char* codes[] = {"userOffline", "offline", "successSignup", "Bu ligde kimse yok", "pleaseLogin"};
+    std::vector<GameObject*> shown;
+    for (const char* code : codes) {
+        int plays = sound.playCount();
+        size_t children = canvas().childCount();
+        Menu::Instance->ShowNotification(code);
+        ASSERT_EQ(canvas().childCount(), children + 1);
+        GameObject* n = canvas().GetChild(children);  // the last child is drawn on top
+        EXPECT_EQ(n->name(), "Notification");
+        auto* label = n->FindDeep("NotificationText")->GetComponent<Text>();
+        EXPECT_EQ(label->text, NotificationText(code));
+        EXPECT_EQ(sound.playCount(), plays + 1);
+        EXPECT_EQ(sound.lastPlayed(), Menu::Instance->notificationClip);
+        bool login = std::string(code) == "pleaseLogin";
+        EXPECT_EQ(n->FindDeep("NotificaitonLoginSigninBtn") != nullptr, login) << code;
+        EXPECT_EQ(n->FindDeep("NotificaitonLoginSignupBtn") != nullptr, login) << code;
+        shown.push_back(n);
+    }
+    EXPECT_EQ(shown[0]->FindDeep("NotificationText")->GetComponent<Text>()->text, "KULLANICI ÇEVRİMDIŞI");
+    EXPECT_EQ(shown[1]->FindDeep("NotificationText")->GetComponent<Text>()->text, "KULLANICI ÇEVRİMDIŞI");
+    EXPECT_EQ(shown[3]->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
+    // Closing the top one leaves the others where they were.
+    shown.back()->FindDeep("NotificationClose")->GetComponent<Button>()->Click();
+    app->Frame(0.02f);
+    EXPECT_EQ(CountNamed("Notification"), 4);
+    EXPECT_EQ(canvas().GetChild(canvas().childCount() - 1), shown[3]);
+}
+
+TEST_F(MenuSceneTest, AnOpenNotificationKeepsThePlayButtonInertUntilItIsClosed) {
+    ServerSignsIn(UserRecord());
+    Menu::Instance->ShowNotification("wrongPassword");
+    RunFor(2.0);  // long after the shake has died down
+    GameObject* play = Find("PlayBtn");
+    Click("PlayBtn");
+    RunFor(0.5);
+    EXPECT_EQ(CurrentScreen(), "Main");
+    EXPECT_FLOAT_EQ(play->localScale.x, 1.0f) << "not even the press animation runs";
+    Click("NotificationClose");
+    app->Frame(0.02f);
+    Click("PlayBtn");
+    app->Frame(0.02f);
+    EXPECT_LT(play->localScale.x, 1.0f);
+    RunFor(0.2);
+    EXPECT_EQ(CurrentScreen(), "Play");
+}
+
+TEST_F(MenuSceneTest, MainButtonsAskASignedOutUserToSignIn) {
+    for (const char* button :
+         {"PlayBtn", "ShopBtn", "TeamBtn", "FriendsBtn", "InventoryBtn", "TournamentBtn"}) {
+        Click(button);
+        GameObject* n = Find("Notification");
+        ASSERT_NE(n, nullptr) << button;
+        EXPECT_NE(n->FindDeep("NotificaitonLoginSigninBtn"), nullptr) << button;
+        EXPECT_EQ(n->FindDeep("NotificationText")->GetComponent<Text>()->text, "LÜTFEN GİRİŞ YAPINIZ");
+        n->FindDeep("NotificationClose")->GetComponent<Button>()->Click();
+        app->Frame(0.02f);
+        EXPECT_EQ(CurrentScreen(), "Main");
+    }
+    Click("SettingsBtn");  // needs no sign-in
+    EXPECT_EQ(Menu::Instance->popupScreen->name(), "Settings");
+}
+
+TEST_F(MenuSceneTest, SignedInMainButtonsOpenTheirScreensAfterThePressAndTournamentOpensNothing) {
+    ServerSignsIn(UserRecord());
+    struct Case {
+        const char* button;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"TournamentBtn", "Main"}, Case{"PlayBtn", "Play"}}) {
+        Menu::Instance->OpenScreen(Menu::kMain);
+        app->Frame(0.02f);
+        GameObject* b = Find(c.button);
+        Click(c.button);
+        Click(c.button);  // a second press during the animation is ignored
+        RunFor(0.1);
+        EXPECT_NEAR(b->localScale.x, 0.8f, 0.02f);
+        EXPECT_EQ(CurrentScreen(), "Main");
+        RunFor(0.12);
+        EXPECT_EQ(CurrentScreen(), c.screen) << c.button;
+        EXPECT_EQ(CountNamed(c.screen), 1);
+    }
+}
+
+TEST_F(MenuSceneTest, SignInNotificationButtonsOpenTheProfileWithTheirFormInFront) {
+    for (bool signup : {false, true}) {
+        Menu::Instance->ShowNotification("pleaseLogin");
+        GameObject* n = Find("Notification");
+        ASSERT_NE(n, nullptr);
+        n->FindDeep(signup ? "NotificaitonLoginSignupBtn" : "NotificaitonLoginSigninBtn")
+            ->GetComponent<Button>()
+            ->Click();
+        EXPECT_TRUE(n->destroyed());
+        ASSERT_NE(Settings::Instance, nullptr);
+        EXPECT_EQ(Menu::Instance->popupScreen->name(), "Settings");
+        EXPECT_EQ(Settings::Instance->shownScreen(), Settings::kProfile);
+        GameObject& popup = Settings::Instance->gameObject();
+        EXPECT_TRUE(popup.FindDeep("SignedOutPanel")->activeSelf());
+        EXPECT_EQ(popup.FindDeep("SignupForm")->activeSelf(), signup);
+        EXPECT_EQ(popup.FindDeep("SigninForm")->activeSelf(), !signup);
+        GameObject::Destroy(popup);
+        app->Frame(0.02f);
+    }
+}
+
+TEST_F(MenuSceneTest, CoinsAndTicketsFollowTheClientStateAndShowZeroWhenSignedOut) {
+    EXPECT_EQ(TextOf("coinText").text, "0");
+    EXPECT_EQ(TextOf("ticketText").text, "0");
+    ServerSignsIn(UserRecord());
+    EXPECT_EQ(TextOf("coinText").text, "1500");
+    EXPECT_EQ(TextOf("ticketText").text, "3");
+    socket->Inject("updateCoinAndTicket", net::Json::parse(R"({"ti": 2.5})"));
+    app->Frame(0.02f);
+    EXPECT_EQ(TextOf("coinText").text, "1500");
+    EXPECT_EQ(TextOf("ticketText").text, "2.5");
+    socket->Inject("signout");
+    app->Frame(0.02f);
+    EXPECT_EQ(TextOf("coinText").text, "0");
+    EXPECT_EQ(TextOf("ticketText").text, "0");
+}
+
+TEST_F(MenuSceneTest, TheWaitingTeamBadgeCountsRequestsOnlyForTheTeamOwner) {
+    struct Case {
+        const char* patch;
+        bool shown;
+        const char* count;
+    };
+    const Case cases[] = {
+        {R"({"to": 12, "tw": "3,5,9,"})", true, "3"},
+        {R"({"to": 12.0, "tw": "7,"})", true, "1"},
+        {R"({"to": 13, "tw": "3,5,9,"})", false, ""},  // not the owner
+        {R"({"tw": "3,5,9,"})", false, ""},            // no team owner known
+        {R"({"to": 12, "tw": ""})", false, ""},        // nobody waiting
+        {R"({"to": 12})", false, ""},
+        {R"({"to": "12", "tw": "3,"})", false, ""},  // an owner that is no number
+    };
+    for (const Case& c : cases) {
+        net::Json record = UserRecord();
+        record.erase("tw");
+        net::Json patch = net::Json::parse(c.patch);
+        for (auto& [k, v] : patch.items()) record[k] = v;
+        ServerSignsIn(record);
+        GameObject* badge = canvas().FindDeep("waitingTeamObj");
+        EXPECT_EQ(badge->activeSelf(), c.shown) << c.patch;
+        if (c.shown) {
+            EXPECT_EQ(badge->GetChild(0)->GetComponent<Text>()->text, c.count) << c.patch;
+        }
+    }
+}
+
+TEST_F(MenuSceneTest, TheWaitingFriendsBadgeShowsTheNumberOfRequests) {
+    ServerSignsIn(UserRecord());
+    GameObject* badge = canvas().FindDeep("waitingFriendObj");
+    EXPECT_FALSE(badge->activeSelf());
+    UserManager::AddToWaitingFriends(3, "veli");
+    UserManager::AddToWaitingFriends(4, "ayşe");
+    Main::Instance->SetWaitingFriendCount();
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(badge->GetChild(0)->GetComponent<Text>()->text, "2");
+    UserManager::RemoveFromWaitingFriends(3);
+    UserManager::RemoveFromWaitingFriends(4);
+    Main::Instance->SetWaitingFriendCount();
+    EXPECT_FALSE(badge->activeSelf());
+}
+
+TEST_F(MenuSceneTest, TheBlockingNoticeQuitsTheApplication) {
+    Menu::Instance->ShowNotificationDC();
+    GameObject* n = Find("NotificationDC");
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(app->quitRequested());
+    Click("NotificationDCClose");
+    EXPECT_TRUE(app->quitRequested());
+}
