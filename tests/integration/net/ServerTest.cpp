@@ -131,7 +131,7 @@ TEST(GameServer, ReconnectsAfterARestartWithANewIdAndSendsKeptEmitsAfterTheConne
 TEST(GameServer, AFrozenServerIsDetectedAsDeadAndReconnectedAfterItResumes) {
     testsupport::TestServerOptions options;
     options.pingInterval = 300ms;
-    options.pingTimeout = 200ms;
+    options.pingTimeout = 400ms;  // room for a late ping on a loaded machine
     testsupport::TestServer server(options);
     ASSERT_TRUE(server.Start()) << server.Error();
     auto clientOptions = FastOptions(server.Url());

@@ -18,16 +18,18 @@ struct Certificate {
     std::string key;
 };
 
-std::optional<Certificate> MakeCertificate(const std::string& dir, const std::string& name, const std::string& san) {
+std::optional<Certificate> MakeCertificate(const std::string& dir, const std::string& name,
+                                           const std::string& san) {
     Certificate c{dir + "/" + name + ".crt", dir + "/" + name + ".key"};
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + name + " -keyout " + c.key +
-                          " -out " + c.cert + " -addext subjectAltName=" + san + " >/dev/null 2>&1";
+    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + name +
+                          " -keyout " + c.key + " -out " + c.cert + " -addext subjectAltName=" + san +
+                          " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return std::nullopt;
     return c;
 }
 
 class Tls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char dirTemplate[] = "/tmp/discsoccer-tls-XXXXXX";
         ASSERT_NE(mkdtemp(dirTemplate), nullptr);
@@ -51,7 +53,8 @@ TEST_F(Tls, ConnectsWhenTheChainAndTheNameCheckOutAndSendsSni) {
         ClientUnderTest c(options);
         ASSERT_TRUE(peer.Accept()) << host;
         EXPECT_EQ(peer.Target(), "/socket.io/?EIO=4&transport=websocket");
-        EXPECT_EQ(peer.ServerName(), std::string(host) == "localhost" ? "localhost" : "") << "SNI names hosts only";
+        EXPECT_EQ(peer.ServerName(), std::string(host) == "localhost" ? "localhost" : "")
+            << "SNI names hosts only";
         ASSERT_TRUE(peer.Join("secure"));
         ASSERT_TRUE(c.WaitChange("connected secure")) << host;
         c.client->Emit("hello", net::Json{{"over", "tls"}});
