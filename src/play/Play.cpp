@@ -1,0 +1,134 @@
+#include "Play.h"
+
+#include <spdlog/spdlog.h>
+
+#include "PlayContext.h"
+#include "SearchingSpinner.h"
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "net/Json.h"
+
+using engine::GameObject;
+
+Play* Play::Instance = nullptr;
+
+namespace {
+// A number of the user record as the labels show it ("1500"); a missing or non-numeric value shows "0".
+std::string NumberText(const net::Json& record, std::string_view key) {
+    auto v = net::GetFloat(record, key);
+    return net::FormatFloat(v ? *v : 0.0f);
+}
+}  // namespace
+
+void Play::Awake() {
+    if (!Instance) Instance = this;
+    WireScreenButtons();
+}
+
+void Play::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Play::WireScreenButtons() {
+    GameObject& o = gameObject();
+    auto self = HandleTo(this);
+    auto wire = [&](const char* name, std::function<void(Play&, GameObject&)> action) {
+        GameObject* b = o.FindDeep(name);
+        auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+        if (!button) return;
+        auto target = b->handle();
+        button->AddListener([self, target, action] {
+            if (self && target) action(*self, *target);
+        });
+    };
+    wire("FindMatchBtn", [](Play& p, GameObject&) { p.FindMatchBtn(false); });
+    wire("TrainingBtn", [](Play& p, GameObject&) { p.TrainingBtn(); });
+    wire("BackBtn", [](Play& p, GameObject& btn) { p.BackBtn(btn); });
+}
+
+void Play::OnEnable() {
+    if (const net::Json* user = play::User()) {
+        auto le = net::GetInt(*user, "le");
+        if (le) play::RequestUserLeagues(*le);
+        SetCoinAndTicket();
+        if (league) league->text = play::LeagueName(le.value_or(0));
+        if (leagueIcon) {
+            if (const engine::Sprite* icon = play::LeagueIcon(le.value_or(0))) {
+                leagueIcon->sprite = icon;
+                leagueIcon->gameObject().rect.sizeDelta = {static_cast<float>(icon->width),
+                                                           static_cast<float>(icon->height)};
+            }
+        }
+    }
+    specialRoom = false;
+    UpdateOnlineCount();
+}
+
+void Play::UpdateOnlineCount() {
+    if (onlineCountText) onlineCountText->text = std::to_string(play::OnlineCount());
+}
+
+void Play::SetCoinAndTicket() {
+    const net::Json* user = play::User();
+    if (!user) return;
+    if (coinText) coinText->text = NumberText(*user, "co");
+    if (ticketText) ticketText->text = NumberText(*user, "ti");
+}
+
+void Play::TrainingBtn() {
+    play::RequestTrainingPlay();
+}
+
+void Play::OpenTrainingMode() {
+    engine::App::Get().scenes().LoadScene("Offline");
+}
+
+void Play::BackBtn(GameObject& btn) {
+    if (play::AnimationRunning()) return;
+    play::PressThen(btn, [] { play::OpenMenuScreen(0); });
+}
+
+ResultSprites Play::resultSprites() const {
+    return ResultSprites{winSprite, loseSprite, drawSprite};
+}
+
+void Play::Register() {
+    using engine::templates::RegisterComponent;
+    RegisterComponent(
+        "Play", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
+            auto& p = o.AddComponent<Play>();
+            auto sprite = [&](const char* key, const engine::Sprite*& out) {
+                if (!props.contains(key)) return true;
+                const auto& v = props[key];
+                out =
+                    v.is_string() ? engine::App::Get().resources().GetSprite(v.get<std::string>()) : nullptr;
+                if (!out) error = std::string("\"") + key + "\" must name a sprite";
+                return out != nullptr;
+            };
+            if (!sprite("winSprite", p.winSprite) || !sprite("loseSprite", p.loseSprite) ||
+                !sprite("drawSprite", p.drawSprite) || !sprite("myRow", p.myRow) ||
+                !sprite("otherRow", p.otherRow) || !sprite("emptyDisc", p.emptyDisc))
+                return nullptr;
+            auto text = [&](const char* name) -> engine::Text* {
+                GameObject* t = o.FindDeep(name);
+                return t ? t->GetComponent<engine::Text>() : nullptr;
+            };
+            p.coinText = text("coinText");
+            p.ticketText = text("ticketText");
+            p.cupText = text("cupText");
+            p.league = text("league");
+            p.onlineCountText = text("onlineCountText");
+            if (GameObject* icon = o.FindDeep("leagueIcon"))
+                p.leagueIcon = icon->GetComponent<engine::Image>();
+            if (GameObject* board = o.FindDeep("Leaderboard")) p.content = board->Find("Content");
+            return &p;
+        });
+    RegisterComponent("SearchingSpinner",
+                      [](GameObject& o, const nlohmann::json&, std::string&) -> engine::Component* {
+                          return &o.AddComponent<SearchingSpinner>();
+                      });
+}

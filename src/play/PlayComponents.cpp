@@ -1,0 +1,7 @@
+#include "PlayComponents.h"
+
+#include "Play.h"
+
+void RegisterPlayComponents() {
+    Play::Register();
+}

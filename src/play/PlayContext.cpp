@@ -1,0 +1,99 @@
+#include "PlayContext.h"
+
+#include <spdlog/spdlog.h>
+
+#include "connection/Constants.h"
+#include "connection/ScreenHooks.h"
+#include "connection/SocketManager.h"
+#include "connection/UserManager.h"
+#include "engine/App.h"
+#include "engine/Tween.h"
+
+namespace play {
+
+const net::Json* User() {
+    return UserManager::user.get();
+}
+
+const net::Json* Room() {
+    return UserManager::room.get();
+}
+
+std::string Team() {
+    return UserManager::team.value_or(std::string());
+}
+
+std::string OwnSocketId() {
+    return SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
+}
+
+int OnlineCount() {
+    return SocketManager::Instance ? SocketManager::Instance->onlineCount : 0;
+}
+
+void RequestUserLeagues(int leagueID) {
+    if (SocketManager::Instance) SocketManager::Instance->GetUserLeagues(leagueID);
+}
+
+void RequestMatchFind() {
+    if (SocketManager::Instance) SocketManager::Instance->MatchFind();
+}
+
+void RequestRoomLeave() {
+    if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
+}
+
+void RequestTrainingPlay() {
+    if (SocketManager::Instance) SocketManager::Instance->TrainingPlay();
+}
+
+std::string LeagueName(int le) {
+    return Constants::LeagueName(le);
+}
+
+const engine::Sprite* LeagueIcon(int le) {
+    return Constants::LeagueIcon(le);
+}
+
+const engine::Sprite* DiscSprite(std::string_view d) {
+    return Constants::Disc(d);
+}
+
+const engine::Sprite* CountryFlag(std::string_view code) {
+    return Constants::countryFlag(code);
+}
+
+bool AnimationRunning() {
+    return engine::Tween::RunningCount() > 0;
+}
+
+void PressThen(engine::GameObject& button, std::function<void()> action) {
+    engine::Tween::Scale(button, Constants::MAIN_BUTTON_SCALE, Constants::MAIN_BUTTON_ANIM_SPEED)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .OnComplete(std::move(action));
+}
+
+void ShowNotification(const std::string& msg) {
+    Screens().ShowNotification(msg);
+}
+
+void OpenMenuScreen(int id) {
+    Screens().OpenScreen(id);
+}
+
+engine::GameObject* MenuCanvas(engine::GameObject& screen) {
+    // Screens are created on the menu's canvas, so the play screen's parent is that canvas.
+    return screen.parent();
+}
+
+void EnterMatch() {
+    auto& scenes = engine::App::Get().scenes();
+    if (!scenes.HasScene("Online")) {
+        spdlog::error("play: the match scene \"Online\" is missing; staying in the menu");
+        return;
+    }
+    // The main screen's scene change, made here because the main screen is closed while this one shows.
+    if (!scenes.loadPending()) scenes.LoadScene("Online");
+}
+
+}  // namespace play

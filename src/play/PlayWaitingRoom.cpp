@@ -1,0 +1,175 @@
+// The waiting-room pop-up of the play screen: opening it, the search, drawing the room the server sends,
+// leaving the room and closing the pop-up.
+#include <spdlog/spdlog.h>
+
+#include "Play.h"
+#include "PlayContext.h"
+#include "WaitingRoomPopup.h"
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "net/Json.h"
+
+using engine::GameObject;
+using engine::Tween;
+
+namespace {
+constexpr const char* kPopupTemplate = "PrePlay";
+constexpr const char* kPopupName = "PrePlayFriend";
+constexpr const char* kPopupTitle = "ARKADAŞINI DAVET ET";
+constexpr float kFadeSeconds = 0.3f, kScaleSeconds = 0.3f, kDimAlpha = 0.5f;
+
+bool IsWaitingRoom(const GameObject& popup) {
+    return popup.name() == "PrePlay" || popup.name() == kPopupName;
+}
+
+const engine::Sprite* DiscOf(const net::Json& record) {
+    const std::string* d = net::GetString(record, "d");
+    return play::DiscSprite(d ? *d : std::string_view());
+}
+}  // namespace
+
+void Play::FindMatchBtn(bool special) {
+    specialRoom = special;
+    if (play::AnimationRunning()) return;
+    const net::Json* user = play::User();
+    if (!user) return;
+    if (net::GetInt(*user, "ti").value_or(0) <= 0) {
+        play::ShowNotification("YETERSİZ BİLET");
+        return;
+    }
+    if (popupScreen && popupScreen->name() == kPopupName) return;
+
+    GameObject* canvas = play::MenuCanvas(gameObject());
+    GameObject* popup = canvas ? engine::templates::Instantiate(kPopupTemplate, *canvas) : nullptr;
+    if (!popup) {
+        spdlog::error("play: the waiting room could not be opened");
+        return;
+    }
+    popupScreen = popup->handle();
+    popup->SetName(kPopupName);
+    WaitingRoomPopup view(popup);
+    view.SetTitle(kPopupTitle);
+
+    const std::string* name = net::GetString(*user, "u");
+    const std::string* lm = net::GetString(*user, "lm");
+    view.ownSlot().ShowPlayer(DiscOf(*user), name ? *name : std::string(), lm ? *lm : std::string_view(),
+                              resultSprites());
+
+    GameObject* background = view.background();
+    GameObject* panel = view.panel();
+    if (!background || !panel) {
+        WireWaitingRoom(*popup);
+        return;
+    }
+    // Fade the dimming background in, then spring the panel open; the buttons work only once it is open.
+    auto self = HandleTo(this);
+    auto target = popup->handle();
+    Tween::Fade(*background, kDimAlpha, kFadeSeconds)
+        .SetLink(*popup)
+        .Then(
+            Tween::Scale(*panel, {1.0f, 1.0f}, kScaleSeconds).SetEase(engine::Ease::OutBack).SetLink(*popup))
+        .OnComplete([self, target] {
+            if (self && target) self->WireWaitingRoom(*target);
+        });
+}
+
+void Play::WireWaitingRoom(GameObject& popup) {
+    WaitingRoomPopup view(&popup);
+    auto self = HandleTo(this);
+    auto wire = [](GameObject* b, std::function<void()> action) {
+        auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+        if (!button) return;
+        button->RemoveAllListeners();
+        button->AddListener(std::move(action));
+    };
+    // The teammate slots' invite buttons belong to match invitations, which this screen does not offer yet;
+    // they stay disabled in the template and get no action.
+    wire(view.cancelButton(), [self] {
+        if (self) self->FindMatchCancelBtn();
+    });
+    wire(view.findButton(), [self] {
+        if (self) self->FindMatchFindBtn();
+    });
+    wire(view.closeButton(), [self] {
+        if (self) self->FindMatchCloseBtn();
+    });
+}
+
+void Play::FindMatchFindBtn() {
+    play::RequestMatchFind();
+    if (!popupScreen) return;
+    WaitingRoomPopup view(popupScreen.get());
+    view.ShowButtons(/*cancel=*/true, /*find=*/false, /*close=*/false);
+    view.SetInvitesShown(false);
+    if (!specialRoom) view.SetSearching(true);
+}
+
+void Play::FindMatchUpdate() {
+    const net::Json* room = play::Room();
+    if (!popupScreen || !room) return;
+    if (!room->is_object()) {
+        spdlog::warn("room: the stored room is not an object; nothing drawn");
+        return;
+    }
+    GameObject& popup = *popupScreen;
+    if (IsWaitingRoom(popup)) {
+        WaitingRoomPopup view(&popup);
+        const std::string ownId = play::OwnSocketId();
+        specialRoom = net::GetInt(*room, "h").value_or(0) == 1;
+        if (specialRoom) {
+            const std::string* owner = net::GetString(*room, "o");
+            bool isOwner = owner && *owner == ownId;
+            view.ShowButtons(/*cancel=*/!isOwner, /*find=*/isOwner, /*close=*/isOwner);
+        }
+        view.ResetTeammates(emptyDisc);
+        const std::string team = play::Team();
+        if (room->contains(team))
+            view.DrawSide((*room)[team], ownId, DiscOf, resultSprites());
+        else
+            spdlog::warn("room: the room has no side \"{}\" for the user; no teammates drawn", team);
+    }
+    const std::string* state = net::GetString(*room, "s");
+    if (state && *state == "passive") play::EnterMatch();
+}
+
+void Play::FindMatchCancelBtn() {
+    if (play::AnimationRunning()) return;
+    play::RequestRoomLeave();
+}
+
+void Play::RoomLeft() {
+    specialRoom = false;
+    if (!popupScreen) return;
+    WaitingRoomPopup view(popupScreen.get());
+    view.ShowButtons(/*cancel=*/false, /*find=*/true, /*close=*/true);
+    view.SetSearching(false);
+    view.ResetTeammates(emptyDisc);
+}
+
+void Play::FindMatchCloseBtn() {
+    if (play::AnimationRunning()) return;
+    if (specialRoom) {
+        play::RequestRoomLeave();
+        return;
+    }
+    if (!popupScreen) return;
+    GameObject& popup = *popupScreen;
+    WaitingRoomPopup view(&popup);
+    GameObject* background = view.background();
+    GameObject* panel = view.panel();
+    if (!background || !panel) {
+        GameObject::Destroy(popup);
+        return;
+    }
+    auto target = popup.handle();
+    Tween::Scale(*panel, {0.0f, 0.0f}, kScaleSeconds)
+        .SetEase(engine::Ease::InBack)
+        .SetLink(popup)
+        .Then(Tween::Fade(*background, 0.0f, kFadeSeconds).SetLink(popup))
+        .OnComplete([target] {
+            if (target) GameObject::Destroy(target.get());
+        });
+}
