@@ -143,7 +143,8 @@ TEST(Protocol, MalformedFramesCloseWithParseErrorAndTheClientReconnects) {
     int round = 0;
     for (const char* frame : garbage) {
         ASSERT_TRUE(peer.Accept()) << frame;
-        ASSERT_TRUE(peer.Join("s" + std::to_string(++round)));
+        std::string sid = std::to_string(++round);  // (operator+ on a literal trips a GCC 12 -O3 warning)
+        ASSERT_TRUE(peer.Join(sid));
         peer.Send(R"(42["ok"])");
         peer.Send(frame);
         ASSERT_TRUE(c.WaitChange("disconnected parse error retry")) << '"' << frame << '"';
