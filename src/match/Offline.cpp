@@ -1,0 +1,335 @@
+#include "match/Offline.h"
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+#include <cmath>
+
+#include "connection/Constants.h"
+#include "connection/SocketManager.h"
+#include "connection/StoredPrefs.h"
+#include "connection/UserManager.h"
+#include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "match/Ball.h"
+#include "match/Player.h"
+
+using engine::App;
+using engine::Ease;
+using engine::GameObject;
+using engine::Tween;
+using engine::Vec2;
+
+namespace {
+// Where the goal banner waits, shows and leaves, canvas units.
+constexpr Vec2 kBannerWaiting{1920.0f, 0.0f};
+constexpr Vec2 kBannerShown{0.0f, 0.0f};
+constexpr Vec2 kBannerGone{-1920.0f, 0.0f};
+
+template <class T>
+engine::Handle<T> HandleOn(GameObject* o) {
+    if (!o) return {};
+    T* c = o->GetComponent<T>();
+    return c ? o->HandleOf(c) : engine::Handle<T>{};
+}
+}  // namespace
+
+void Offline::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void Offline::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+GameObject* Offline::CanvasObject(const char* name) const {
+    GameObject* canvas = Constants::canvas();
+    return canvas ? canvas->FindDeep(name) : nullptr;
+}
+
+void Offline::FindSceneObjects() {
+    auto& scenes = App::Get().scenes();
+    auto& res = App::Get().resources();
+    cam = gameObject().GetComponent<engine::Camera>();
+    if (!ball || !ballBehaviour_) {
+        GameObject* top = scenes.Find("top");
+        ball = HandleOn<engine::Rigidbody2D>(top);
+        ballBehaviour_ = HandleOn<Ball>(top);
+        if (top) arrow = top->FindDeep("Arrow") ? top->FindDeep("Arrow")->handle() : arrow;
+    }
+    if (!myPlayer_) {
+        GameObject* disc = scenes.Find("Player");
+        myPlayer_ = HandleOn<Player>(disc);
+        myPlayerRb = HandleOn<engine::Rigidbody2D>(disc);
+    }
+    if (!generalAS) generalAS = HandleOn<engine::AudioSource>(gameObject().FindDeep("generalAS"));
+    if (!screens)
+        if (GameObject* s = CanvasObject("Screens")) screens = s->handle();
+    if (!goalImg)
+        if (GameObject* g = CanvasObject("goalImg")) goalImg = g->handle();
+    if (!redGoalText) redGoalText = HandleOn<engine::Text>(CanvasObject("redGoalText"));
+    if (!blueGoalText) blueGoalText = HandleOn<engine::Text>(CanvasObject("blueGoalText"));
+    startWhistle = res.GetClip(startWhistleClip);
+    goalNegative = res.GetClip(goalNegativeClip);
+    goalPositive = res.GetClip(goalPositiveClip);
+    ballKick = res.GetClip(ballKickClip);
+    poleSound = res.GetClip(poleSoundClip);
+}
+
+void Offline::OnEnable() {
+    FindSceneObjects();
+    CheckSound();
+    CheckControl();
+    ShowUserDisc();
+}
+
+void Offline::Start() {
+    // Objects after the camera in the scene did not exist yet when it was enabled.
+    FindSceneObjects();
+    CheckSound();
+    CheckControl();
+    ShowUserDisc();
+    WireButtons();
+    PlayOnce(startWhistle);
+    status = Status::PLAYING;
+}
+
+void Offline::CheckSound() {
+    if (engine::Camera* main = engine::Camera::main())
+        if (auto* music = main->gameObject().GetComponent<engine::AudioSource>())
+            music->mute = StoredPrefs::GetInt("music") != 0;
+    if (generalAS) generalAS->mute = StoredPrefs::GetInt("sound") == 1;
+}
+
+void Offline::CheckControl() {
+    GameObject* stick = CanvasObject("joystickRect");
+    GameObject* shot = CanvasObject("shotRect");
+    bool rightHanded = StoredPrefs::GetInt("control") != 0;
+    auto place = [](GameObject* o, Vec2 corner, Vec2 offset) {
+        if (!o) return;
+        o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = corner;
+        o->rect.anchoredPosition = offset;
+    };
+    if (rightHanded) {
+        place(stick, {1.0f, 0.0f}, {-128.0f, 128.0f});
+        place(shot, {0.0f, 0.0f}, {96.0f, 96.0f});
+    } else {
+        place(stick, {0.0f, 0.0f}, {128.0f, 128.0f});
+        place(shot, {1.0f, 0.0f}, {-96.0f, 96.0f});
+    }
+}
+
+void Offline::ShowUserDisc() {
+    if (!myPlayer_ || !UserManager::user) return;
+    const net::Json& user = *UserManager::user;
+    auto it = user.find("d");
+    if (it == user.end()) return;
+    const engine::Sprite* skin = nullptr;
+    if (it->is_string())
+        skin = Constants::Disc(it->get<std::string>());
+    else if (it->is_number())
+        skin = Constants::Disc(static_cast<int>(it->get<double>()));
+    if (!skin) return;
+    if (auto* sprite = myPlayer_->gameObject().GetComponent<engine::SpriteRenderer>()) sprite->sprite = skin;
+}
+
+void Offline::WireButtons() {
+    if (buttonsWired_) return;
+    buttonsWired_ = true;
+    struct Action {
+        const char* name;
+        void (Offline::*fn)();
+    };
+    static constexpr Action kActions[] = {{"ShootBtn", &Offline::ShootBtn},
+                                          {"PasBtn", &Offline::PasBtn},
+                                          {"BackBtn", &Offline::BackBtn},
+                                          {"BackYesBtn", &Offline::BackYesBtn},
+                                          {"BackNoBtn", &Offline::BackNoBtn}};
+    for (const Action& a : kActions) {
+        GameObject* o = CanvasObject(a.name);
+        auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) {
+            spdlog::warn("training: no button \"{}\" in the canvas", a.name);
+            continue;
+        }
+        auto self = HandleTo(this);
+        button->AddListener([self, fn = a.fn] {
+            if (self) (self.get()->*fn)();
+        });
+    }
+}
+
+void Offline::Update() {
+    if (App::Get().input().GetKeyDown(engine::Key::Escape)) BackBtn();
+    if (status != Status::PLAYING) return;
+    PointArrow();
+    FollowBall();
+}
+
+void Offline::PointArrow() {
+    if (!myPlayerRb || !ball || !cam || !arrow) return;
+    auto& backend = App::Get().backend();
+    float aspect =
+        backend.height() > 0 ? static_cast<float>(backend.width()) / backend.height() : 16.0f / 9.0f;
+    Vec2 disc = myPlayerRb->position();
+    Vec2 vp = cam->WorldToViewport(disc, aspect);
+    bool offScreen = vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f;
+    if (offScreen) {
+        Vec2 d = disc - ball->position();
+        // The ball's up direction (the arrow) points from the ball to the disc.
+        ball->gameObject().localRotation = std::atan2(d.y, d.x) * 57.29578f - 90.0f;
+        if (!arrow->activeSelf()) arrow->SetActive(true);
+    } else if (arrow->activeSelf()) {
+        arrow->SetActive(false);
+    }
+}
+
+void Offline::FollowBall() {
+    if (!ball) return;
+    Vec2 p = gameObject().position();
+    float t = std::clamp(5.0f * App::Get().deltaTime(), 0.0f, 1.0f);
+    p += (ball->gameObject().position() - p) * t;
+    gameObject().SetPosition(
+        {std::clamp(p.x, -kCameraBoundX, kCameraBoundX), std::clamp(p.y, -kCameraBoundY, kCameraBoundY)});
+}
+
+void Offline::FixedUpdate() {
+    if (!ball) return;
+    Vec2 v = ball->velocity();
+    Vec2 held{std::clamp(v.x, -kBallSpeedLimit, kBallSpeedLimit),
+              std::clamp(v.y, -kBallSpeedLimit, kBallSpeedLimit)};
+    if (!(held == v)) ball->SetVelocity(held);
+}
+
+void Offline::ShootBtn() {
+    Kick(Constants::SHOOT_SPEED);
+}
+
+void Offline::PasBtn() {
+    Kick(Constants::PASS_SPEED);
+}
+
+void Offline::Kick(float speed) {
+    if (!myPlayer_ || !myPlayer_->ball || !ball || !myPlayerRb) return;
+    ball->AddForce((ball->position() - myPlayerRb->position()) * speed);
+    PlayOnce(ballKick);
+}
+
+void Offline::Goal(int side) {
+    if (goal || status != Status::PLAYING) return;
+    goal = true;
+    status = Status::GOAL;
+    if (side == 0) {
+        ++redGoal;
+        if (redGoalText) redGoalText->text = std::to_string(redGoal);
+        PlayOnce(goalPositive);
+    } else {
+        ++blueGoal;
+        if (blueGoalText) blueGoalText->text = std::to_string(blueGoal);
+        PlayOnce(goalNegative);
+    }
+    auto self = HandleTo(this);
+    auto resume = [self] {
+        if (!self) return;
+        Offline& o = *self;
+        if (o.goalImg) o.goalImg->rect.anchoredPosition = kBannerWaiting;
+        if (o.myPlayer_) o.myPlayer_->ResetPosition();
+        if (o.ballBehaviour_) o.ballBehaviour_->ResetPosition();
+        o.goal = false;
+        o.status = Status::PLAYING;
+    };
+    if (!goalImg) {
+        // No banner in this scene: play still resumes when the banner would have left.
+        Tween::Value(0.0f, 1.0f, 2.6f, [](float) {}).SetLink(gameObject()).OnComplete(resume);
+        return;
+    }
+    // In with a spring, a 0.6 s look, out to the left: play resumes 2.6 s after the goal.
+    Tween::AnchoredMove(*goalImg, kBannerShown, 1.0f)
+        .SetEase(Ease::OutBack)
+        .SetLink(gameObject())
+        .Then(Tween::AnchoredMove(*goalImg, kBannerGone, 1.0f).SetEase(Ease::InBack).SetDelay(0.6f))
+        .SetLink(gameObject())
+        .OnComplete(resume);
+}
+
+void Offline::BackBtn() {
+    if (Tween::RunningCount() > 0 || status != Status::PLAYING || !screens) return;
+    GameObject* dialog = screens->FindDeep("BackDialog");
+    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
+    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
+    if (!background || !box) return;
+    dialog->SetActive(true);
+    Tween::Fade(*background, 0.5f, 0.3f).Then(Tween::Scale(*box, {1.0f, 1.0f}, 0.3f).SetEase(Ease::OutBack));
+}
+
+void Offline::BackNoBtn() {
+    if (Tween::RunningCount() > 0 || !screens) return;
+    GameObject* dialog = screens->FindDeep("BackDialog");
+    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
+    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
+    if (!background || !box) return;
+    engine::Handle<GameObject> shown = dialog->handle();
+    Tween::Scale(*box, {0.0f, 0.0f}, 0.3f)
+        .SetEase(Ease::InBack)
+        .Then(Tween::Fade(*background, 0.0f, 0.3f))
+        .OnComplete([shown] {
+            if (shown) shown->SetActive(false);
+        });
+}
+
+void Offline::BackYesBtn() {
+    if (Tween::RunningCount() > 0) return;
+    // The dialog stays open until the server's answer loads the menu.
+    if (SocketManager::Instance)
+        SocketManager::Instance->TrainingExit();
+    else
+        spdlog::warn("training: no connection object; \"trainingExit\" not sent");
+}
+
+void Offline::ShootSound() {
+    PlayOnce(ballKick);
+}
+
+void Offline::PlayPoleSound() {
+    PlayOnce(poleSound);
+}
+
+void Offline::PlayOnce(const engine::AudioClip* clip) {
+    if (generalAS && clip) generalAS->PlayOneShot(clip);
+}
+
+void Offline::Register() {
+    engine::templates::RegisterComponent(
+        "Offline", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
+            // Template objects are built detached: the controller wakes only after this.
+            auto& c = o.AddComponent<Offline>();
+            struct Key {
+                const char* name;
+                std::string* into;
+            };
+            const Key keys[] = {{"startWhistle", &c.startWhistleClip},
+                                {"goalNegative", &c.goalNegativeClip},
+                                {"goalPositive", &c.goalPositiveClip},
+                                {"ballKick", &c.ballKickClip},
+                                {"poleSound", &c.poleSoundClip}};
+            for (const Key& k : keys) {
+                if (!props.contains(k.name)) continue;
+                if (!props[k.name].is_string()) {
+                    error = std::string("\"") + k.name + "\" must be the name of a sound";
+                    return nullptr;
+                }
+                *k.into = props[k.name].get<std::string>();
+                if (App::Exists() && !App::Get().resources().GetClip(*k.into)) {
+                    error = std::string("\"") + k.name + "\" names an unknown sound \"" + *k.into + "\"";
+                    return nullptr;
+                }
+            }
+            return &c;
+        });
+}

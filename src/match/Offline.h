@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "match/Game.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class GameObject;
+class Rigidbody2D;
+class Text;
+struct AudioClip;
+}  // namespace engine
+
+class Player;
+class Ball;
+
+// The training match in the scene "Offline", a behaviour of the training camera: the user scores into
+// the right goal against the bot, the camera follows the ball, an arrow on the ball points to the
+// user's disc when it is off screen, and the user leaves through the back dialog. Nothing is kept or
+// sent but the start and the end of training.
+//
+// Scene objects are found by name when the controller is enabled (and again on its first frame for
+// any that were not there yet): the ball "top", the user's disc "Player", the arrow "Arrow", the sound
+// source "generalAS", and under the canvas "Screens" (with "BackDialog"), "goalImg", "redGoalText",
+// "blueGoalText" and the buttons "ShootBtn", "PasBtn", "BackBtn", "BackYesBtn", "BackNoBtn".
+class Offline : public engine::Component {
+  public:
+    using Status = Game::Status;
+
+    // The camera's centre stays within these bounds, world units.
+    static constexpr float kCameraBoundX = 3.2f;
+    static constexpr float kCameraBoundY = 3.4f;
+    // The ball's velocity is held within +-this in x and in y, units per second.
+    static constexpr float kBallSpeedLimit = 20.0f;
+
+    inline static Offline* Instance = nullptr;  // the live controller
+
+    Status status = Status::NONE;
+    engine::Handle<engine::Rigidbody2D> ball;        // the ball's body
+    engine::Handle<engine::Rigidbody2D> myPlayerRb;  // the user's disc's body
+    const engine::AudioClip* startWhistle = nullptr;
+    const engine::AudioClip* goalNegative = nullptr;
+    const engine::AudioClip* goalPositive = nullptr;
+    const engine::AudioClip* ballKick = nullptr;
+    const engine::AudioClip* poleSound = nullptr;
+    bool goal = false;                           // a goal is being celebrated
+    engine::Handle<engine::GameObject> goalImg;  // the goal banner, waiting off screen at (1920, 0)
+    engine::Handle<engine::Text> redGoalText;    // the user's score
+    engine::Handle<engine::Text> blueGoalText;   // the bot's score
+    engine::Handle<engine::AudioSource> generalAS;
+    engine::Handle<engine::GameObject> screens;  // the canvas object "Screens"
+    engine::Handle<engine::GameObject> arrow;
+    engine::Camera* cam = nullptr;  // own camera
+    int redGoal = 0;
+    int blueGoal = 0;
+
+    // Clip names, set from the scene description.
+    std::string startWhistleClip = "whistle", goalNegativeClip = "goal-negative",
+                goalPositiveClip = "goal-positive", ballKickClip = "kick", poleSoundClip = "pole";
+
+    void ShootBtn();
+    void PasBtn();
+    // The ball entered a goal: side 0 is "RightGoal" (the user scores), side 1 "LeftGoal" (the bot).
+    void Goal(int side);
+    void BackBtn();
+    void BackYesBtn();
+    void BackNoBtn();
+    void ShootSound();
+    void PlayPoleSound();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    static void Register();
+
+  private:
+    void FindSceneObjects();
+    void WireButtons();
+    void CheckSound();
+    void CheckControl();
+    void ShowUserDisc();
+    void Kick(float speed);
+    void PointArrow();
+    void FollowBall();
+    void PlayOnce(const engine::AudioClip* clip);
+    engine::GameObject* CanvasObject(const char* name) const;
+
+    engine::Handle<Player> myPlayer_;
+    engine::Handle<Ball> ballBehaviour_;
+    bool buttonsWired_ = false;
+};
