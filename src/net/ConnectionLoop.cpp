@@ -1,5 +1,8 @@
 #include "net/ConnectionLoop.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <random>
 #include <thread>
 #include <vector>
@@ -234,12 +237,29 @@ struct ConnectionLoop::Impl final : TransportListener {
         ioContext.stop();
     }
 
+    // The deadline is measured on the boot clock too: the monotonic clock stops while a phone sleeps, so
+    // after a suspend the steady timer alone would trust a connection the server dropped long ago. The
+    // timer therefore wakes at least once a second to compare both.
     void ArmPingDeadline() {
-        pingTimer.expires_after(handshake.pingInterval + handshake.pingTimeout);
-        pingTimer.async_wait([this, serial = ++pingSerial](ErrorCode ec) {
+        pingDeadline = BootClockNow() + handshake.pingInterval + handshake.pingTimeout;
+        WaitForPing(++pingSerial);
+    }
+
+    void WaitForPing(std::uint64_t serial) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pingDeadline - BootClockNow());
+        if (left <= std::chrono::milliseconds::zero())
+            return Lost("ping timeout", "no ping within pingInterval + pingTimeout");
+        pingTimer.expires_after(std::min<std::chrono::milliseconds>(left, std::chrono::seconds(1)));
+        pingTimer.async_wait([this, serial](ErrorCode ec) {
             if (ec || serial != pingSerial) return;
-            Lost("ping timeout", "no ping within pingInterval + pingTimeout");
+            WaitForPing(serial);
         });
+    }
+
+    static std::chrono::nanoseconds BootClockNow() {
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
     }
 
     void QueueControl(std::string_view frame) {
@@ -432,7 +452,8 @@ struct ConnectionLoop::Impl final : TransportListener {
     std::shared_ptr<Transport> transport;
     std::uint64_t transportId = 0;  // 0 while there is no transport
     std::uint64_t lastTransportId = 0;
-    std::uint64_t pingSerial = 0;  // a timer callback carrying an older serial is stale
+    std::uint64_t pingSerial = 0;              // a timer callback carrying an older serial is stale
+    std::chrono::nanoseconds pingDeadline{0};  // on the boot clock
     std::uint64_t reconnectSerial = 0;
     std::uint64_t closeSerial = 0;
     State state = State::Idle;
