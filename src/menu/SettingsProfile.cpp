@@ -1,5 +1,7 @@
 // The account side of the settings pop-up: the sign-in and sign-up forms and the signed-in profile.
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "AccountForms.h"
@@ -41,6 +43,14 @@ std::string FieldText(InputField* f) {
 
 void Clear(InputField* f) {
     if (f) f->SetText("");
+}
+
+// One asterisk per character of the credential, never the credential itself. The credential is the server's
+// remember-token, dozens of characters long and unrelated to the password's length, so the mask stops at
+// kMaxMask asterisks rather than shrinking the row to a smudge.
+constexpr size_t kMaxMask = 10;
+std::string PasswordMask(const std::string& credential) {
+    return std::string(std::min(InputField::Utf16Length(credential), kMaxMask), '*');
 }
 
 void Notify(std::string_view code) {
@@ -124,8 +134,7 @@ void Settings::DrawSignedIn(GameObject& panel) {
     SetText(panel, "nameSurnameText", StringField(user, "ns"));
     SetText(panel, "usernameText", StringField(user, "u"));
     SetText(panel, "emailText", StringField(user, "e"));
-    // One asterisk per character of the credential, never the credential itself.
-    SetText(panel, "passwordText", std::string(InputField::Utf16Length(StringField(user, "pw")), '*'));
+    SetText(panel, "passwordText", PasswordMask(StringField(user, "pw")));
     SetText(panel, "countryText", StringField(user, "c"));
     auto team = net::GetInt(user, "t");
     const std::string* teamName = net::GetString(user, "tn");
@@ -149,6 +158,7 @@ void Settings::DrawSignedIn(GameObject& panel) {
         start = comma + 1;
     }
     if (entries.back().empty()) entries.pop_back();  // the piece after the final comma is no entry
+    if (GameObject* none = panel.FindDeep("noMatchesText")) none->SetActive(entries.empty());
     for (size_t i = 0; i < entries.size() && i < strip->childCount(); ++i) {
         GameObject* slot = strip->GetChild(i);
         slot->SetActive(true);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "MenuSceneFixture.h"
 #include "engine/Camera.h"
 
@@ -259,6 +261,12 @@ TEST_F(SettingsTest, TheProfileShowsTheSignedInUser) {
         EXPECT_EQ(slot->GetChild(0)->GetComponent<Text>()->text, letters[i]) << i;
     }
     for (size_t i = 3; i < strip->childCount(); ++i) EXPECT_FALSE(strip->GetChild(i)->activeSelf()) << i;
+    // A credential as long as the server's remember-token is masked without filling the row.
+    net::Json record = UserRecord();
+    record["pw"] = std::string(43, 'k');
+    UserManager::Init(record);
+    Settings::Instance->DrawProfile();
+    EXPECT_EQ(TextOf("passwordText").text, "**********");
 }
 
 TEST_F(SettingsTest, TheProfileCopesWithTeamsOddResultsAndOddRecords) {
@@ -291,6 +299,8 @@ TEST_F(SettingsTest, TheProfileCopesWithTeamsOddResultsAndOddRecords) {
         GameObject* strip = popup().FindDeep("LastMatches");
         for (size_t i = 0; i < c.visible.size(); ++i)
             EXPECT_EQ(strip->GetChild(i)->activeSelf(), c.visible[i]) << c.patch << " slot " << i;
+        bool none = std::none_of(c.visible.begin(), c.visible.end(), [](bool v) { return v; });
+        EXPECT_EQ(popup().FindDeep("noMatchesText")->activeSelf(), none) << c.patch;
     }
     // "x" kept the picture and letter the slot had: the second slot of the first case was drawn from the
     // art's default (a draw dot, no letter) and was not changed.
