@@ -1,6 +1,7 @@
 #include "support/TestServer.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +86,8 @@ bool TestServer::Start() {
         return false;
     }
     if (pid == 0) {
-        setsid();  // its own group: a signal to the test runner does not reach it, and it can outlive us
+        setsid();  // its own group: a Ctrl-C meant for the test runner is not delivered to it twice
+        if (!options_.outliveParent) prctl(PR_SET_PDEATHSIG, SIGKILL);
         FILE* log = std::fopen(logPath_.c_str(), "w");
         if (!log) _exit(126);
         dup2(fileno(log), STDOUT_FILENO);

@@ -14,6 +14,8 @@ struct TestServerOptions {
     std::chrono::milliseconds pingTimeout{0};
     // The Node.js program to run, relative to the repository root.
     std::string script = "server/src/index.js";
+    // Off: the server is killed when the test process dies, even by a crash. On for the CTest fixture.
+    bool outliveParent = false;
     // More environment settings for the server, e.g. {"MAX_PAYLOAD_BYTES", "2048"}.
     std::vector<std::pair<std::string, std::string>> env;
 };

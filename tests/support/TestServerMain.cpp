@@ -9,14 +9,39 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "support/TestServer.h"
 
 namespace {
 
+// The process recorded in a state file, if it is still a running game server (the id may have been reused).
+pid_t RecordedServer(const char* statePath, std::string& url) {
+    std::ifstream state(statePath);
+    pid_t pid = 0;
+    if (!std::getline(state, url) || !(state >> pid) || pid <= 1) return 0;
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string command((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    return command.find("server/src/index.js") != std::string::npos ? pid : 0;
+}
+
+void EndServer(pid_t pid) {
+    kill(pid, SIGCONT);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 300 && kill(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+}
+
 int StartServer(const char* statePath) {
-    testsupport::TestServer server;
+    // A setup run again (ctest --repeat) replaces the previous server instead of leaking it.
+    std::string oldUrl;
+    if (pid_t old = RecordedServer(statePath, oldUrl)) EndServer(old);
+    testsupport::TestServerOptions options;
+    options.outliveParent = true;
+    testsupport::TestServer server(options);
     if (!server.Start()) {
         std::cerr << "cannot start the game server: " << server.Error() << "\n";
         return 1;
@@ -35,18 +60,13 @@ int StartServer(const char* statePath) {
 }
 
 int StopServer(const char* statePath) {
-    std::ifstream state(statePath);
     std::string url;
-    pid_t pid = 0;
-    if (!std::getline(state, url) || !(state >> pid) || pid <= 1) {
+    pid_t pid = RecordedServer(statePath, url);
+    if (pid == 0) {
         std::cerr << "no running fixture server recorded in " << statePath << "\n";
         return 0;
     }
-    kill(pid, SIGCONT);
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 300 && kill(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (kill(pid, 0) == 0) kill(pid, SIGKILL);
+    EndServer(pid);
     std::remove(statePath);
     std::cout << "stopped game server " << url << "\n";
     return 0;
