@@ -50,5 +50,6 @@ void MenuScreenHooks::CloseSettingsPopup() {
 }
 
 void InstallMenuScreenHooks() {
-    InstallScreenHooks(std::make_unique<MenuScreenHooks>());
+    // A set that extends the menu's (a screen's own hooks over these) is kept as it is.
+    if (!dynamic_cast<MenuScreenHooks*>(&Screens())) InstallScreenHooks(std::make_unique<MenuScreenHooks>());
 }

@@ -20,5 +20,6 @@ class MenuScreenHooks : public ScreenHooks {
     void CloseSettingsPopup() override;
 };
 
-// Installs MenuScreenHooks as the connection's screen hooks (the menu does it each time it is enabled).
+// Installs MenuScreenHooks as the connection's screen hooks unless the installed set already extends them
+// (the menu does it each time it is enabled).
 void InstallMenuScreenHooks();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneSetup.h"
 #include "connection/Constants.h"
 #include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
@@ -22,7 +23,6 @@
 #include "engine/ui/Text.h"
 #include "menu/Main.h"
 #include "menu/Menu.h"
-#include "menu/MenuComponents.h"
 #include "menu/Settings.h"
 #include "support/FakeSocket.h"
 
@@ -49,8 +49,7 @@ class MenuSceneTest : public ::testing::Test {
         app = std::make_unique<engine::App>(o);
         std::string error;
         ASSERT_TRUE(app->resources().Load(error)) << error;
-        RegisterMenuComponents();
-        RegisterConnectionComponents();
+        app::RegisterGameComponents();  // every screen the menu may open, as the program has them
         app->scenes().Register("Menu", [](engine::Scene& s) {
             const nlohmann::json* scene = engine::App::Get().resources().GetScene("Menu");
             ASSERT_NE(scene, nullptr);
