@@ -72,3 +72,22 @@ TEST_F(GenericEvents, NotificationShowsInTheMenuAndIsDroppedInAMatch) {
     app->Frame(0.02f);
     EXPECT_TRUE(hooks->calls.empty()) << "a dropped notification is never shown later";
 }
+
+TEST_F(GenericEvents, ClientStateJsonShowsTheStateWithTheCredentialMasked) {
+    EnterMenu();
+    net::Json empty = ClientStateJson();
+    EXPECT_EQ(empty.dump(),
+              R"({"user":null,"room":null,"team":null,"waitingFriends":null,"acceptedFriends":null,)"
+              R"("onlineCount":0,"connected":true,"socketId":"me"})");
+    SignIn();
+    DeliverRaw("roomFound", R"({"room":{"n":"room1"},"team":"blue"})");
+    DeliverRaw("onlineCount", R"({"c":3})");
+    net::Json state = ClientStateJson();
+    EXPECT_EQ(state["user"]["u"], "ali");
+    EXPECT_EQ(state["user"]["pw"], "***");
+    EXPECT_EQ(UserManager::user->at("pw"), "tok") << "masked in the copy only";
+    EXPECT_EQ(state["room"]["n"], "room1");
+    EXPECT_EQ(state["team"], "blue");
+    EXPECT_EQ(state["waitingFriends"], net::Json::array());
+    EXPECT_EQ(state["onlineCount"], 3);
+}
