@@ -1,24 +1,188 @@
 #pragma once
 
-#include "engine/Component.h"
+#include <string>
+#include <vector>
 
-// The online match controller, a behaviour of the match camera in the scene "Online". The online match
-// fills this class in; what is declared here is what the disc and ball bodies use of it. Until it
-// exists no Game is ever live and `Instance` stays none, so the bodies report nothing online.
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "match/StateReport.h"
+#include "net/Socket.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class GameObject;
+class Rigidbody2D;
+class Text;
+struct AudioClip;
+}  // namespace engine
+
+class Ball;
+class ClockAnimator;
+class Player;
+
+// The online match controller, a behaviour of the match camera in the scene "Online". It spawns a disc
+// for every member of the room, keeps the score, the clock and the match state, steers the pitch toward
+// what the other clients report through the server, moves the camera after the ball, and opens the
+// back dialog and the result screens. Its eleven server handlers live from enabling to destruction.
+//
+// Scene objects are found by name when the controller is enabled (and again on its first frame for any
+// that were not there yet): the ball "top" (with the arrow "Arrow" below it), the kick-off markers
+// "leftStart" and "rightStart", the sound source "generalAS" below the camera, and under the canvas
+// "Screens" (with "BackDialog", "WinScreen", "LoseScreen", "DrawScreen"), "goalImg", "timerText",
+// "redGoalText", "blueGoalText", "joystickRect", "shotRect" and the buttons "ShootBtn", "PassBtn",
+// "BackBtn", "BackYesBtn", "BackNoBtn" and each result screen's "WinLoseHomeBtn".
 class Game : public engine::Component {
   public:
-    // Match state; the training controller uses the same values.
+    // Match state; the training controller uses the same values. 4 to 6 come only from a "timeUp".
     enum class Status { NONE = 0, PLAYING = 1, GOAL = 2, FINISH = 3, GOLDGOAL = 4, WIN = 5, LOSE = 6 };
+
+    // The camera's centre stays within these bounds, world units.
+    static constexpr float kCameraBoundX = 3.2f;
+    static constexpr float kCameraBoundY = 4.28f;
+    // The ball target is held within these bounds (units per second, world units).
+    static constexpr float kBallSpeedLimit = 20.0f;
+    static constexpr float kBallBoundX = 11.8f;
+    static constexpr float kBallBoundY = 6.68f;
+    // More records than this in one "OnGameData" are not applied (six discs and a ball is seven).
+    static constexpr size_t kMaxRecords = 32;
 
     inline static Game* Instance = nullptr;  // the live controller
 
+    net::Socket* socketIO = nullptr;  // the connection's client, taken when enabled
     Status status = Status::NONE;
+    std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
+    engine::Handle<engine::GameObject> goalImg;     // goal banner, waiting off screen at (1920, 0)
+    engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
+    engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
+    engine::Handle<engine::Rigidbody2D> ball;
+    engine::Handle<engine::Rigidbody2D> myPlayerRb;
+    std::vector<engine::Handle<Player>> players;  // every spawned disc, in spawn order
+    std::vector<engine::Handle<Player>> redPlayers, bluePlayers;
+    engine::Handle<engine::Text> timerText;
+    engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
+    engine::Handle<engine::Text> redGoalText, blueGoalText;
+    engine::Handle<engine::AudioSource> generalAS;
+    const engine::AudioClip* startWhistle = nullptr;
+    const engine::AudioClip* finishWhistle = nullptr;
+    const engine::AudioClip* goalNegative = nullptr;
+    const engine::AudioClip* goalPositive = nullptr;
+    const engine::AudioClip* ballKick = nullptr;
+    const engine::AudioClip* winClip = nullptr;
+    const engine::AudioClip* loseClip = nullptr;
+    engine::Handle<engine::GameObject> joystickRect, shotRect;
     bool goal = false;  // a goal is being celebrated
+    engine::Handle<engine::GameObject> arrow;
+    engine::Handle<Player> myPlayer;
+    bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
+    float timer = 0.0f;  // seconds left
+    int redGoal = 0, blueGoal = 0;
+    int mySide = 0;  // 0: the local player is red, 1: blue
+    engine::Handle<engine::GameObject> screens;
+    StateReport report;                       // jsonPlayer, jsonBall and jsonAll, reused for every report
+    engine::Vec2 ballPosition, ballVelocity;  // where the ball is pulled each physics step
+    engine::Camera* cam = nullptr;            // own camera
 
+    // Clip names, set from the scene description.
+    std::string startWhistleClip = "whistle", finishWhistleClip = "whistle-end",
+                goalNegativeClip = "goal-negative", goalPositiveClip = "goal-positive", ballKickClip = "kick",
+                winClipName = "win", loseClipName = "lose";
+
+    // Creates the disc of one room member at `pos`; `teamColor` 1 is red, 2 blue.
+    void SpawnPlayer(const std::string& uName, const std::string& sid, engine::Vec2 pos, bool local,
+                     const std::string& discID, int teamColor);
+    // Stores a reported state for the disc named `sid` (logged when there is none).
+    void MovePlayer(const std::string& sid, float velx, float vely, float posx, float posy);
+    // Removes a departed member's disc; the match is won when the other side has emptied.
+    void DestroyPlayer(const std::string& id);
+    // The first spawned disc whose object is named `sid`, or nullptr.
+    Player* getPlayer(const std::string& sid) const;
+
+    void PassBtn();
     // The shoot button (also the space key of the local disc).
-    virtual void ShootBtn() = 0;
+    void ShootBtn();
+    // The room owner's ball entered a goal (side 0: "RightGoal", red scores; side 1: "LeftGoal", blue).
+    void Goal(int side);
+    void BackBtn();
+    void BackYesBtn();
+    void BackNoBtn();
     // The local disc touched the ball: asks to hide the kick-off markers if one is shown.
-    virtual void DisableLeftRightStart() = 0;
-    // The ball of the room owner entered a goal (side 0: "RightGoal", side 1: "LeftGoal").
-    virtual void Goal(int side) = 0;
+    void DisableLeftRightStart();
+    // The result screens' home button: leave the room and go back to the menu.
+    void WinLoseHomeBtn();
+
+    // Applies the stored "control" side to the joystick and the shoot/pass groups.
+    void CheckControl();
+    // Mutes the music ("music" not 0) and the effects ("sound" 1) as stored.
+    void CheckMusic();
+    // The clock label shows `timer`.
+    void ShowClock();
+
+    // Result screens for the local side ("red" or "blue"), listing that side's members.
+    void ShowWinScreen(const std::string& teamSide);
+    void ShowLoseScreen(const std::string& teamSide);
+    void ShowDrawScreen(const std::string& teamSide);
+
+    // Server events.
+    void OnPlayerReady(const net::Json& e);
+    void OnAllPlayerReady(const net::Json& e);
+    void OnRoomOwnerChanged(const net::Json& e);
+    void OnGameData(const net::Json& e);
+    void OnThrowBall(const net::Json& e);
+    void OnThrowBallPass(const net::Json& e);
+    void OnGoal(const net::Json& e);
+    void OnGoalFinish(const net::Json& e);
+    void OnTime(const net::Json& e);
+    void OnTimeUp(const net::Json& e);
+    void OnDisableLeftRight(const net::Json& e);
+
+    // The eleven in-match event names, in registration order.
+    static const std::vector<std::string>& HandledEvents();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Registers "Game" and the other component types of the online scene for templates.
+    static void Register();
+
+  private:
+    enum class Result { Win, Lose, Draw };
+
+    void FindSceneObjects();
+    void RegisterHandlers();
+    void RemoveHandlers();
+    void WireButtons();
+    void SpawnRoom();
+    void Send(const char* event, const net::Json& payload);
+    void Send(const char* event);
+    void PlayOnce(const engine::AudioClip* clip);
+    void PointArrow();
+    void FollowBall();
+    void RunOwnerClock();
+    void RefreshReport();
+    void CorrectBall();
+    void Kick(const char* event, const net::Json& e, float speed);
+    void SendKick(const char* event);
+    void ShowScores();
+    void PlayGoalBanner();
+    // The room record's list of the side opposing the own one; nullptr with an unknown own side.
+    const net::Json* OpposingSide() const;
+    bool OpposingSideEmpty() const;
+    void WinIfAlone();
+    engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor);
+    void ShowResultScreen(Result result, const std::string& teamSide);
+    void FillResultRows(engine::GameObject& screen, const std::string& teamSide);
+    engine::GameObject* CanvasObject(const char* name) const;
+
+    engine::Handle<Ball> ballBehaviour_;
+    std::string clockText_;  // reused for the clock label
+    std::string sid_;        // own socket id, taken when enabled
+    bool handlersRegistered_ = false;
+    bool buttonsWired_ = false;
+    bool spawned_ = false;
 };

@@ -4,6 +4,7 @@
 #include "match/Ball.h"
 #include "match/BallArrow.h"
 #include "match/Bot.h"
+#include "match/Game.h"
 #include "match/Offline.h"
 #include "match/Player.h"
 
@@ -14,4 +15,5 @@ void RegisterMatchComponents() {
     Bot::Register();
     Offline::Register();
     BallArrow::Register();
+    Game::Register();
 }
