@@ -126,6 +126,7 @@ GameObject* Menu::OpenScreen(int id) {
     if (!App::Get().resources().GetTemplate(name) && !placeholderTemplate.empty())
         templateName = placeholderTemplate;
 
+    // The old screen goes first, so the new one's Awake finds no live instance of its kind to defer to.
     int below = -1;  // a full screen takes the place of the one it replaces, under pop-ups and notifications
     if (!IsPopup(id)) {
         if (GameObject* old = currentScreen.get()) {
@@ -139,10 +140,10 @@ GameObject* Menu::OpenScreen(int id) {
     screen->SetName(name);
     if (IsPopup(id)) {
         popupScreen = screen->handle();
-    } else {
-        if (below >= 0) screen->SetSiblingIndex(below + 1);
-        currentScreen = screen->handle();
+        return screen;
     }
+    if (below >= 0) screen->SetSiblingIndex(below + 1);
+    currentScreen = screen->handle();
     return screen;
 }
 

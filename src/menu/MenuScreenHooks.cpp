@@ -7,6 +7,16 @@
 
 using engine::GameObject;
 
+namespace {
+// The settings pop-up the handlers mean: the menu's pop-up when it is one, else the live settings instance.
+Settings* OpenSettings() {
+    if (Menu::Instance)
+        if (GameObject* popup = Menu::Instance->popupScreen.get())
+            if (auto* s = popup->GetComponent<Settings>()) return s;
+    return Settings::Instance;
+}
+}  // namespace
+
 std::string MenuScreenHooks::CurrentScreenName() const {
     GameObject* screen = Menu::Instance ? Menu::Instance->currentScreen.get() : nullptr;
     return screen ? screen->name() : std::string();
@@ -38,15 +48,15 @@ void MenuScreenHooks::MainSetWaitingTeamCount() {
 }
 
 void MenuScreenHooks::SettingsDrawProfile() {
-    if (Settings::Instance) Settings::Instance->DrawProfile();
+    if (Settings* s = OpenSettings()) s->DrawProfile();
 }
 
 void MenuScreenHooks::SettingsShowSigninForm() {
-    if (Settings::Instance) Settings::Instance->ProfileSigninBtn();
+    if (Settings* s = OpenSettings()) s->ProfileSigninBtn();
 }
 
 void MenuScreenHooks::CloseSettingsPopup() {
-    if (Settings::Instance) GameObject::Destroy(Settings::Instance->gameObject());
+    if (Settings* s = OpenSettings()) GameObject::Destroy(s->gameObject());
 }
 
 void InstallMenuScreenHooks() {

@@ -109,6 +109,11 @@ void Settings::WireButtons() {
     wire("ProfileSignupOkeyBtn", &Settings::ProfileSignupOkeyBtn);
     wire("ProfileSignoutBtn", &Settings::ProfileSignoutBtn);
     wire("ProfileFacebookBtn", &Settings::ProfileFacebookBtn);
+    // Enter in a form's field confirms that form, as its button would.
+    for (InputField* f : {signinUsernameEmail, signinPassword})
+        if (f) f->onSubmit = [this] { ProfileSigninOkeyBtn(); };
+    for (InputField* f : {signupNameSurname, signupUsername, signupEmail, signupPassword})
+        if (f) f->onSubmit = [this] { ProfileSignupOkeyBtn(); };
     // The language options pass their place in the list.
     if (GameObject* list = gameObject().FindDeep("LanguageList"))
         for (size_t i = 0; i < list->childCount(); ++i)

@@ -61,6 +61,10 @@ TEST_F(MenuSceneTest, FullScreensReplaceTheCurrentOneUnderTheirTableName) {
         app->Frame(0.02f);
         EXPECT_EQ(CountNamed(c.name), 1);
     }
+    // A main screen opened over a main screen is the live one at once.
+    Menu::Instance->OpenScreen(Menu::kMain);
+    ASSERT_NE(Main::Instance, nullptr);
+    EXPECT_EQ(&Main::Instance->gameObject(), Menu::Instance->currentScreen.get());
     EXPECT_EQ(Menu::Instance->OpenScreen(5), nullptr);  // the second pop-up place has nothing to open
     EXPECT_EQ(Menu::Instance->OpenScreen(10), nullptr);
     EXPECT_EQ(Menu::Instance->OpenScreen(-1), nullptr);

@@ -344,3 +344,15 @@ TEST_F(SettingsTest, SigningOutSendsTheRequestAndTheAnswerShowsTheFormsAgain) {
     EXPECT_FALSE(popup().FindDeep("SignedInPanel")->activeSelf());
     EXPECT_EQ(TextOf("coinText").text, "0");
 }
+
+TEST_F(SettingsTest, TheSigninAnswerRedrawsTheLastSettingsPopupOpened) {
+    OpenSettings();
+    Settings* first = Settings::Instance;
+    first->OpenScreen(Settings::kProfile);
+    GameObject* second = Menu::Instance->OpenScreen(Menu::kSettings);
+    RunFor(0.62);
+    second->GetComponent<Settings>()->OpenScreen(Settings::kProfile);
+    ServerSignsIn(UserRecord());
+    EXPECT_TRUE(second->FindDeep("SignedInPanel")->activeSelf());
+    EXPECT_EQ(second->FindDeep("usernameText")->GetComponent<Text>()->text, "ali");
+}
