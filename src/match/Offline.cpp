@@ -61,7 +61,7 @@ void Offline::FindSceneObjects() {
         GameObject* top = scenes.Find("top");
         ball = HandleOn<engine::Rigidbody2D>(top);
         ballBehaviour_ = HandleOn<Ball>(top);
-        if (top) arrow = top->FindDeep("Arrow") ? top->FindDeep("Arrow")->handle() : arrow;
+        if (GameObject* a = top ? top->FindDeep("Arrow") : nullptr) arrow = a->handle();
     }
     if (!myPlayer_) {
         GameObject* disc = scenes.Find("Player");
