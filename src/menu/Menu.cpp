@@ -4,6 +4,7 @@
 
 #include "MenuScreenHooks.h"
 #include "NotificationText.h"
+#include "PlaceholderScreen.h"
 #include "Settings.h"
 #include "ShakeIn.h"
 #include "TemplateProps.h"
@@ -13,6 +14,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -85,6 +87,32 @@ void Menu::OnEnable() {
 
 void Menu::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void Menu::Update() {
+    if (App::Get().input().GetKeyDown(Key::Escape)) Back();
+}
+
+void Menu::Back() {
+    // The topmost element that has a way back gets it; the screens of other parts handle their own.
+    const auto& children = canvas->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject& o = **it;
+        if (o.destroyed() || !o.activeSelf()) continue;
+        if (o.name() == "Notification") {
+            NotificationClose(o);
+            return;
+        }
+        if (auto* settings = o.GetComponent<Settings>()) {
+            settings->CloseBtn();
+            return;
+        }
+        if (&o == currentScreen.get()) {
+            if (auto* placeholder = o.GetComponent<PlaceholderScreen>())
+                if (GameObject* back = o.FindDeep("BackBtn")) placeholder->BackBtn(*back);
+            return;
+        }
+    }
 }
 
 void Menu::EnsureConnectionHolder() {

@@ -48,6 +48,8 @@ class Menu : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    // Escape steps back: it closes the topmost notification or settings pop-up, or leaves a placeholder.
+    void Update() override;
 
     // Opens screen `id`: pop-ups (2 and 5) over the current screen, any other id in place of it. Returns the
     // new instance, named after its template, or nullptr when the id or its template is unknown.
@@ -74,6 +76,7 @@ class Menu : public engine::Component {
     void EnsureConnectionHolder();
     engine::GameObject* CreatePopup(const std::string& templateName, const std::string& name);
     void OpenProfileForm(engine::GameObject& notification, bool signup);
+    void Back();
 };
 
 // The music player: the audio source of the main camera, or nullptr.

@@ -272,3 +272,30 @@ TEST_F(MenuSceneTest, TheBlockingNoticeQuitsTheApplication) {
     Click("NotificationDCClose");
     EXPECT_TRUE(app->quitRequested());
 }
+
+TEST_F(MenuSceneTest, EscapeClosesTheTopmostNotificationThenStepsBackThroughSettings) {
+    auto escape = [&] {
+        app->input().PressKey(Key::Escape);
+        app->Frame(0.02f);
+        app->input().ReleaseKey(Key::Escape);
+        app->Frame(0.02f);
+    };
+    Menu::Instance->OpenScreen(Menu::kSettings);
+    RunFor(0.62);
+    Settings::Instance->OpenScreen(Settings::kProfile);
+    Menu::Instance->ShowNotification("a");
+    Menu::Instance->ShowNotification("b");
+    escape();
+    ASSERT_EQ(CountNamed("Notification"), 1);
+    EXPECT_EQ(Find("Notification")->FindDeep("NotificationText")->GetComponent<Text>()->text, "a");
+    escape();
+    EXPECT_EQ(CountNamed("Notification"), 0);
+    escape();
+    EXPECT_EQ(Settings::Instance->shownScreen(), Settings::kMenu);
+    escape();
+    RunFor(0.62);
+    EXPECT_EQ(Settings::Instance, nullptr);
+    escape();  // nothing left to close on the main screen
+    EXPECT_EQ(CurrentScreen(), "Main");
+    EXPECT_FALSE(app->quitRequested());
+}
