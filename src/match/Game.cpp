@@ -255,10 +255,11 @@ void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 po
             label->SetName("NameLabel-" + sid);
             if (auto* follow = label->GetComponent<WorldLabel>()) follow->target = disc.handle();
             if (auto* text = label->FindDeep("nameText")) {
-                if (auto* t = text->GetComponent<engine::Text>()) t->text = uName;
+                if (auto* t = text->GetComponent<engine::Text>()) {
+                    t->text = uName;
+                    if (local) t->color = {1.0f, 0.84f, 0.29f, 1.0f};  // the own name in gold
+                }
             }
-            if (auto* plate = label->GetComponent<engine::Image>(); plate && local)
-                plate->color = {1, 0.85f, 0.3f, 1};
         }
     }
 }

@@ -1,0 +1,44 @@
+// Pictures of the match scene as a person sees it: play, the goal banner, a result screen. They are
+// written to $DISCSOCCER_SCREENSHOT_DIR (or the temporary folder) for a look.
+#include <cstdlib>
+#include <filesystem>
+
+#include "OnlineFixture.h"
+
+namespace fs = std::filesystem;
+using net::Json;
+
+namespace {
+fs::path ShotDir() {
+    const char* dir = std::getenv("DISCSOCCER_SCREENSHOT_DIR");
+    fs::path p = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "discsoccer-online-shots";
+    fs::create_directories(p);
+    return p;
+}
+}  // namespace
+
+TEST_F(OnlineTest, PlayGoalBannerAndResultScreenRender) {
+    EnterMatch(Room({Entry("me", "ali", "4", "Kartallar"), Entry("r2", "veli", "2"), Entry("r3", "can", "7")},
+                    {Entry("b1", "ayse", "3"), Entry("b2", "zeynep", "5"), Entry("b3", "mert", "9")}, "me"));
+    StartPlay();
+    Deliver("OnGameData", Json::parse(R"({"data":[{"s":"b1","vx":"0","vy":"0","px":"1.2","py":"-0.4"},
+        {"s":"r2","vx":"0","vy":"0","px":"-1.5","py":"1.6"}]})"));
+    Seconds(1.0);
+    auto shoot = [&](const char* name) {
+        std::string error;
+        fs::path file = ShotDir() / name;
+        EXPECT_TRUE(app->backend().Screenshot(file.string(), error)) << error;
+        EXPECT_GT(fs::file_size(file), 20000u) << file;
+    };
+    shoot("online-play.png");
+    Deliver("goal", Json{{"side", "0"}});
+    Seconds(1.1);
+    shoot("online-goal.png");
+    Seconds(2.0);
+    Deliver("goalFinish");
+    Deliver("timeUp", Json::parse(R"({"data":{"status":"3","redGoal":"2","blueGoal":"1"}})"));
+    Seconds(0.7);
+    shoot("online-result-banner.png");
+    Seconds(3.0);
+    shoot("online-result.png");
+}
