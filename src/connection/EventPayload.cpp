@@ -119,8 +119,3 @@ std::optional<bool> EventPayload::Bool(std::string_view key) {
     }
     return v->get<bool>();
 }
-
-std::optional<std::int32_t> EventPayload::OptionalInt(std::string_view key) {
-    if (!Has(key)) return std::nullopt;
-    return Int(key);
-}

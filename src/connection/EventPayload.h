@@ -30,9 +30,8 @@ class EventPayload {
     const net::Json* Array(std::string_view key);
     std::optional<bool> Bool(std::string_view key);
 
-    // Optional fields: absent is fine (nullopt, nothing logged); present with the wrong kind is a problem.
+    // Whether the field is there at all (optional fields are read only when present).
     bool Has(std::string_view key) const;
-    std::optional<std::int32_t> OptionalInt(std::string_view key);
 
     // Logs `problem` for this event (once) and makes ok() false.
     void Fail(std::string_view problem);

@@ -211,8 +211,6 @@ void SocketManager::LoadSceneFor(const char* event, const char* scene) {
     scenes.LoadScene(scene);
 }
 
-// ---- the three generic events
-
 void SocketManager::OnOnlineCount(const net::Json& e) {
     EventPayload p("onlineCount", e);
     auto c = p.Int("c");
@@ -255,8 +253,6 @@ void SocketManager::OnNotification(const net::Json& e) {
     }
     Screens().ShowNotification(*msg);
 }
-
-// ---- the control interface's view of the state
 
 net::Json ClientStateJson() {
     auto orNull = [](const std::shared_ptr<net::Json>& p) { return p ? *p : net::Json(); };
