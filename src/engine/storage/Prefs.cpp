@@ -87,7 +87,7 @@ bool Prefs::Flush() {
     if (!dirty_) return true;
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+        std::visit([&object, &k = key](const auto& v) { object[k] = v; }, value);
     }
     std::string error;
     if (!AtomicWriteFile(file_, object.dump(2) + "\n", 0644, &error)) {
