@@ -158,23 +158,31 @@ Json ControlInterface::Execute(const Json& c) {
     return Error(cmd.empty() ? "missing \"cmd\"" : "unknown command \"" + cmd + "\"");
 }
 
+std::string ControlInterface::Press(GameObject& o) {
+    std::string path = o.Path();
+    if (!o.activeInHierarchy() || o.destroyed()) return "\"" + path + "\" is not active";
+    auto* button = o.GetComponent<engine::Button>();
+    if (!button) return "\"" + path + "\" is not a button";
+    if (!button->interactable) return "\"" + path + "\" is not interactable";
+    auto& events = engine::App::Get().events();
+    engine::Vec2 at = engine::ui::CenterOf(o);
+    if (events.Target(at) != &o) {
+        GameObject* hit = engine::ui::HitTest(at);
+        return "\"" + path + "\" is covered by \"" + (hit ? hit->Path() : std::string("nothing")) + "\"";
+    }
+    // A pointer of its own, so a finger held elsewhere (the joystick) is not disturbed.
+    constexpr int kPressPointer = engine::EventSystem::kMaxPointers - 1;
+    events.PointerDown(at, kPressPointer);
+    events.PointerUp(at, kPressPointer);
+    return "";
+}
+
 Json ControlInterface::Click(const Json& c) {
     std::string path = StringField(c, "path");
     GameObject* o = Resolve(path);
     if (!o) return Error("no element at \"" + path + "\"");
-    if (!o->activeInHierarchy()) return Error("\"" + path + "\" is not active");
-    auto* button = o->GetComponent<engine::Button>();
-    if (!button) return Error("\"" + path + "\" is not a button");
-    if (!button->interactable) return Error("\"" + path + "\" is not interactable");
-    engine::Vec2 at = engine::ui::CenterOf(*o);
-    GameObject* target = app_.events().Target(at);
-    if (target != o) {
-        GameObject* hit = engine::ui::HitTest(at);
-        return Error("\"" + path + "\" is covered by \"" + (hit ? hit->Path() : std::string("nothing")) +
-                     "\"");
-    }
-    app_.events().PointerDown(at);
-    app_.events().PointerUp(at);
+    std::string why = Press(*o);
+    if (!why.empty()) return Error(why);
     return Json{{"ok", true}};
 }
 

@@ -43,6 +43,9 @@ class ControlInterface {
 
     // Resolves an element path (see above); nullptr when nothing matches.
     static engine::GameObject* Resolve(const std::string& path);
+    // Presses a button as a pointer would, at its centre; "" when it was pressed, else why not
+    // (inactive, not a button, not interactable, covered by another element).
+    static std::string Press(engine::GameObject& button);
 
     // Runs one command to completion by running frames (tests and in-process drivers).
     Json Run(const Json& command, int maxFrames = 100000);

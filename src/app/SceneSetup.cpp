@@ -4,9 +4,11 @@
 #include "engine/App.h"
 #include "engine/Template.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "match/MatchComponents.h"
 #include "menu/IntroSplash.h"
 #include "menu/Loading.h"
 #include "menu/MenuComponents.h"
+#include "play/PlayComponents.h"
 
 namespace app {
 
@@ -18,6 +20,8 @@ void RegisterGameComponents() {
     Loading::Register();
     IntroSplash::Register();
     RegisterMenuComponents();
+    RegisterPlayComponents();
+    RegisterMatchComponents();
 }
 
 bool RegisterScenes(engine::App& app, std::string& error) {

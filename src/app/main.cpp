@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "BotPlayer.h"
 #include "ControlInterface.h"
 #include "GameSetup.h"
 #include "SceneSetup.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     for (auto& w : settings->warnings) spdlog::warn("{}", w);
 
     engine::AppOptions options;
-    options.headless = settings->headless;
+    options.headless = settings->headless || settings->bot;  // the bot plays without a window
     options.width = settings->windowWidth;
     options.height = settings->windowHeight;
     options.fixedDt = settings->fixedDt;
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
             if (closed && control->idle() && lines.empty()) game.Quit();
         });
     }
+
+    if (settings->bot) app::BotPlayer::Start(game, settings->botName);
 
     game.scenes().LoadScene("Brenvo");
     game.Run();

@@ -1,0 +1,144 @@
+#include "BotPlayer.h"
+
+#include <spdlog/spdlog.h>
+
+#include <random>
+
+#include "ControlInterface.h"
+#include "connection/SocketManager.h"
+#include "connection/StoredPrefs.h"
+#include "connection/UserManager.h"
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/Joystick.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "match/Game.h"
+#include "match/Player.h"
+
+namespace app {
+
+using engine::App;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+constexpr float kGoalX = 11.2f;         // goal lines, world units
+constexpr double kMenuStep = 0.6;       // seconds between menu actions, so screens can animate
+constexpr double kKickCooldown = 0.45;  // seconds between kicks
+
+std::string RandomPassword() {
+    static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device rd;
+    std::string p;
+    for (int i = 0; i < 20; ++i) p += kChars[rd() % (sizeof kChars - 1)];
+    return p;
+}
+}  // namespace
+
+BotPlayer& BotPlayer::Start(App& app, const std::string& username) {
+    GameObject& holder = app.scenes().persistent().CreateRoot("BotPlayer");
+    auto& bot = holder.AddComponent<BotPlayer>();
+    bot.username = username;
+    return bot;
+}
+
+void BotPlayer::Start() {
+    spdlog::info("bot \"{}\" started", username);
+}
+
+bool BotPlayer::TryPress(const char* path) {
+    GameObject* o = ControlInterface::Resolve(path);
+    if (!o || !o->activeInHierarchy()) return false;
+    std::string why = ControlInterface::Press(*o);
+    if (!why.empty()) {
+        spdlog::debug("bot: {}", why);
+        return false;
+    }
+    nextAction_ = App::Get().time() + kMenuStep;
+    return true;
+}
+
+void BotPlayer::Update() {
+    const std::string& scene = App::Get().scenes().activeName();
+    if (scene == "Menu")
+        UpdateMenu();
+    else if (scene == "Online")
+        UpdateMatch();
+}
+
+void BotPlayer::UpdateMenu() {
+    double now = App::Get().time();
+    if (now < nextAction_ || !SocketManager::Instance) return;
+    nextAction_ = now + kMenuStep;
+    if (!UserManager::SignedIn()) {
+        // The automatic sign-in with the stored remember token comes first; without one, a first run
+        // signs the bot up with a fresh password and then in.
+        if (StoredPrefs::GetInt("autoLogin") == 1 && now < 3.0) return;
+        if (!SocketManager::Instance->socketIO || !SocketManager::Instance->socketIO->IsConnected()) return;
+        if (password_.empty()) {
+            password_ = RandomPassword();
+            SocketManager::Instance->Signup("Disc Bot", username, username + "@bot.discsoccer.local",
+                                            password_);
+            signupAt_ = now;
+            spdlog::info("bot: signing up as \"{}\"", username);
+        } else if (signupAt_ >= 0 && now - signupAt_ > 1.0) {
+            SocketManager::Instance->Signin(username, password_);
+            signupAt_ = -1.0;
+        }
+        return;
+    }
+    password_.clear();
+    // Notifications (refusals, confirmations) are closed first: they cover the buttons.
+    if (TryPress("//NotificationClose")) return;
+    if (TryPress("//FindMatchFindBtn")) return;
+    if (ControlInterface::Resolve("//FindMatchCancelBtn")) return;  // searching: wait for the room
+    if (TryPress("//FindMatchBtn")) return;
+    TryPress("//PlayBtn");
+}
+
+void BotPlayer::UpdateMatch() {
+    Game* game = Game::Instance;
+    if (!game) return;
+    double now = App::Get().time();
+    if (game->status == Game::Status::FINISH || game->status >= Game::Status::GOLDGOAL) {
+        engine::Joystick* js = engine::Joystick::Find();
+        if (js) js->SetOverride({0, 0});
+        // A moment on the result screen, then home.
+        if (nextAction_ < now - 5.0) nextAction_ = now + 3.0;
+        if (now >= nextAction_) TryPress("//WinLoseHomeBtn");
+        return;
+    }
+    Player* me = game->myPlayer.get();
+    engine::Joystick* js = engine::Joystick::Find();
+    GameObject* ballObject = game->ball ? &game->ball->gameObject() : nullptr;
+    if (!me || !js || !ballObject || game->status != Game::Status::PLAYING) {
+        if (js) js->SetOverride({0, 0});
+        return;
+    }
+    Vec2 mine = me->gameObject().position();
+    Vec2 ball = ballObject->position();
+    Vec2 goal{game->mySide == 0 ? kGoalX : -kGoalX, 0.0f};
+    Vec2 toGoal = goal - ball;
+    float len = toGoal.Length();
+    Vec2 dir = len > 0 ? toGoal / len : Vec2{1, 0};
+    // Stand behind the ball on the line to the goal; when level with it, push through.
+    Vec2 behind = ball - dir * 0.55f;
+    Vec2 toBehind = behind - mine;
+    Vec2 toBall = ball - mine;
+    bool lined = toBall.Length() > 0 && (toBall.x * dir.x + toBall.y * dir.y) / toBall.Length() > 0.7f;
+    Vec2 steer = lined ? toBall : toBehind;
+    // Coming from the wrong side, go around the ball instead of through it.
+    if (!lined && toBall.Length() < 1.2f) steer = toBehind + Vec2{-dir.y, dir.x} * 0.8f;
+    float steerLength = steer.Length();
+    js->SetOverride(steerLength > 0.05f ? steer / steerLength : Vec2{});
+    if (me->ball && lined && now >= nextKick_) {
+        nextKick_ = now + kKickCooldown;
+        if (passNext_)
+            TryPress("//PassBtn");
+        else
+            TryPress("//ShootBtn");
+        passNext_ = App::Get().RandomRange(0, 6) == 0;  // a pass now and then
+    }
+}
+
+}  // namespace app
