@@ -310,7 +310,14 @@ void Game::DestroyPlayer(const std::string& id) {
 }
 
 void Game::Update() {
-    if (App::Get().input().GetKeyDown(engine::Key::Escape)) BackBtn();
+    if (App::Get().input().GetKeyDown(engine::Key::Escape)) {
+        // Escape is the back button, and closes the back dialog when it is open.
+        GameObject* dialog = screens ? screens->Find("BackDialog") : nullptr;
+        if (dialog && dialog->activeSelf())
+            BackNoBtn();
+        else
+            BackBtn();
+    }
     if (status != Status::PLAYING) return;
     Send("gameData", report.jsonAll());
     if (ball) {

@@ -3,6 +3,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+#include <cmath>
+
 using engine::Vec2;
 using net::Json;
 
@@ -226,4 +228,27 @@ TEST_F(OnlineTest, GoalFinishAfterTheOtherSideLeftMidGoalWins) {
     Deliver("goalFinish");
     EXPECT_EQ(game().status, Game::Status::FINISH);
     EXPECT_TRUE(Shown("WinScreen"));
+}
+
+TEST_F(OnlineTest, CameraFollowsTheBallWithinItsBoundsAndTheArrowPointsToAnOffScreenDisc) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    engine::GameObject& cam = *Find("MatchCamera");
+    PlaceBall({11.0f, 6.5f});
+    Seconds(3.0);
+    EXPECT_FLOAT_EQ(cam.position().x, 3.2f);
+    EXPECT_FLOAT_EQ(cam.position().y, 4.28f);
+    // The own disc far to the lower left is off screen: the arrow shows and the ball's up points at it.
+    disc("me")->rb->SetPosition({-11.0f, -7.0f});
+    Frames(2);
+    engine::GameObject& arrow = *Find("Arrow");
+    EXPECT_TRUE(arrow.activeSelf());
+    Vec2 d = disc("me")->rb->position() - ballRb().position();
+    float up = (Find("top")->localRotation + 90.0f) / 57.29578f;
+    EXPECT_NEAR(std::cos(up), d.x / d.Length(), 1e-3);
+    EXPECT_NEAR(std::sin(up), d.y / d.Length(), 1e-3);
+    // Back in view, the arrow hides again.
+    disc("me")->rb->SetPosition({3.0f, 3.0f});
+    Frames(2);
+    EXPECT_FALSE(arrow.activeSelf());
 }
