@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ClientProcess.h"
+#include "support/TestServer.h"
+
+namespace fs = std::filesystem;
+using e2e::ClientProcess;
+using Json = ClientProcess::Json;
+
+namespace {
+std::string TempDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("discsoccer-e2e-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+void Type(ClientProcess& c, const std::string& path, const std::string& text) {
+    Json a = c.Send(Json{{"cmd", "type"}, {"path", path}, {"text", text}});
+    ASSERT_TRUE(a.value("ok", false)) << a.dump();
+}
+
+// Clicks once the element can be pressed, then lets the screen animate: pop-ups wire their buttons only
+// after their opening animation, as a person would wait for them.
+bool ClickWhenReady(ClientProcess& c, const std::string& path, double seconds = 5) {
+    bool ok = c.WaitFor(
+        Json{{"cmd", "click"}, {"path", path}}, [](const Json& a) { return a.value("ok", false); }, seconds);
+    c.Send(Json{{"cmd", "wait"}, {"seconds", 0.8}});
+    return ok;
+}
+
+bool SignedIn(const Json& state) {
+    return state.contains("user") && state["user"].is_object();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+// A new player signs up and in through the settings pop-up, sees the balances on the main screen,
+// is signed in again automatically by the next start, and signs out.
+TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
+    std::string data = TempDir("account");
+    std::string name = "ayse" + std::to_string(getpid() % 100000);
+    {
+        ClientProcess client(testsupport::FixtureServerUrl(), data);
+        ASSERT_TRUE(client.WaitForScene("Menu", 10)) << client.Log();
+        EXPECT_EQ(client.Text("//coinText"), "0");
+        ASSERT_TRUE(ClickWhenReady(client, "//SettingsBtn"));
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileBtn"));
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSignupBtn"));
+        Type(client, "//signupNameSurname", "Ayşe Yılmaz");
+        Type(client, "//signupUsername", name);
+        Type(client, "//signupEmail", name + "@example.org");
+        Type(client, "//signupPassword", "gizli-şifre");
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSignupOkeyBtn"));
+        // The server confirms and the client asks to sign in; close the notice and sign in.
+        ASSERT_TRUE(client.WaitFor(
+            Json{{"cmd", "get"}, {"path", "//NotificationText"}},
+            [](const Json& a) { return a.value("text", "") == "KAYIT OLUŞTURULDU. LÜTFEN GİRİŞ YAPIN"; }, 5))
+            << client.Log();
+        ASSERT_TRUE(ClickWhenReady(client, "//NotificationClose"));
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSigninBtn"));
+        Type(client, "//signinUsernameEmail", name + "@example.org");
+        Type(client, "//signinPassword", "gizli-şifre");
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSigninOkeyBtn"));
+        ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) << client.Log();
+        EXPECT_EQ(client.Send(Json{{"cmd", "state"}})["user"]["u"], name);
+        EXPECT_EQ(client.Text("//usernameText"), name);  // the profile shows the new user
+        ASSERT_TRUE(ClickWhenReady(client, "//CloseBtn"));
+        ASSERT_TRUE(client.WaitFor(
+            Json{{"cmd", "get"}, {"path", "//coinText"}},
+            [](const Json& a) { return a.value("text", "0") != "0"; }, 5));
+        EXPECT_NE(client.Text("//ticketText"), "0");
+    }
+    // Neither the password nor the stored credential is in the prefs file.
+    std::string prefs = ReadFile(data + "/prefs.json");
+    EXPECT_EQ(prefs.find("gizli"), std::string::npos);
+    EXPECT_EQ(prefs.find("\"password\""), std::string::npos);
+    EXPECT_NE(prefs.find("\"autoLogin\""), std::string::npos);
+    {
+        ClientProcess client(testsupport::FixtureServerUrl(), data);
+        ASSERT_TRUE(client.WaitForScene("Menu", 10));
+        ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) << "no automatic sign-in\n"
+                                                                         << client.Log();
+        ASSERT_TRUE(ClickWhenReady(client, "//SettingsBtn"));
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileBtn"));
+        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSignoutBtn"));
+        ASSERT_TRUE(client.WaitFor(
+            Json{{"cmd", "state"}}, [](const Json& s) { return !SignedIn(s); }, 5));
+        ASSERT_TRUE(ClickWhenReady(client, "//CloseBtn"));
+        EXPECT_EQ(client.Text("//coinText"), "0");
+        EXPECT_EQ(client.Text("//ticketText"), "0");
+    }
+    EXPECT_EQ(ReadFile(data + "/prefs.json").find("\"autoLogin\""), std::string::npos);
+}
