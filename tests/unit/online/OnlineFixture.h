@@ -40,14 +40,6 @@ class CountingAds final : public AdsService {
     void Show(std::string_view) override { ++shown; }
 };
 
-// What the menu's screen hooks do during a match: a departure removes the leaver's disc.
-class MatchHooks final : public ScreenHooks {
-  public:
-    void GameDestroyPlayer(const std::string& socketId) override {
-        if (Game::Instance) Game::Instance->DestroyPlayer(socketId);
-    }
-};
-
 // The real scene "Online" from the assets on a headless engine (one 0.02 s physics step per frame),
 // reached from a "Menu" scene that creates the connection holder, with a FakeSocket whose id is "me".
 class OnlineTest : public ::testing::Test {
@@ -66,7 +58,6 @@ class OnlineTest : public ::testing::Test {
         UserManager::Clear();
         StoredPrefs::Close();
         Constants::ResetPictures();
-        InstallScreenHooks(std::make_unique<MatchHooks>());
         auto ads = std::make_unique<CountingAds>();
         this->ads = ads.get();
         AdsManager::SetService(std::move(ads));
