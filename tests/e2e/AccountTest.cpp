@@ -18,20 +18,6 @@ std::string TempDir(const std::string& name) {
     return dir.string();
 }
 
-void Type(ClientProcess& c, const std::string& path, const std::string& text) {
-    Json a = c.Send(Json{{"cmd", "type"}, {"path", path}, {"text", text}});
-    ASSERT_TRUE(a.value("ok", false)) << a.dump();
-}
-
-// Clicks once the element can be pressed, then lets the screen animate: pop-ups wire their buttons only
-// after their opening animation, as a person would wait for them.
-bool ClickWhenReady(ClientProcess& c, const std::string& path, double seconds = 5) {
-    bool ok = c.WaitFor(
-        Json{{"cmd", "click"}, {"path", path}}, [](const Json& a) { return a.value("ok", false); }, seconds);
-    c.Send(Json{{"cmd", "wait"}, {"seconds", 0.8}});
-    return ok;
-}
-
 bool SignedIn(const Json& state) {
     return state.contains("user") && state["user"].is_object();
 }
@@ -51,28 +37,28 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
         ClientProcess client(testsupport::FixtureServerUrl(), data);
         ASSERT_TRUE(client.WaitForScene("Menu", 10)) << client.Log();
         EXPECT_EQ(client.Text("//coinText"), "0");
-        ASSERT_TRUE(ClickWhenReady(client, "//SettingsBtn"));
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileBtn"));
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSignupBtn"));
-        Type(client, "//signupNameSurname", "Ayşe Yılmaz");
-        Type(client, "//signupUsername", name);
-        Type(client, "//signupEmail", name + "@example.org");
-        Type(client, "//signupPassword", "gizli-şifre");
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSignupOkeyBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//SettingsBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileSignupBtn"));
+        ASSERT_TRUE(client.Type("//signupNameSurname", "Ayşe Yılmaz"));
+        ASSERT_TRUE(client.Type("//signupUsername", name));
+        ASSERT_TRUE(client.Type("//signupEmail", name + "@example.org"));
+        ASSERT_TRUE(client.Type("//signupPassword", "gizli-şifre"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileSignupOkeyBtn"));
         // The server confirms and the client asks to sign in; close the notice and sign in.
         ASSERT_TRUE(client.WaitFor(
             Json{{"cmd", "get"}, {"path", "//NotificationText"}},
             [](const Json& a) { return a.value("text", "") == "KAYIT OLUŞTURULDU. LÜTFEN GİRİŞ YAPIN"; }, 5))
             << client.Log();
-        ASSERT_TRUE(ClickWhenReady(client, "//NotificationClose"));
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSigninBtn"));
-        Type(client, "//signinUsernameEmail", name + "@example.org");
-        Type(client, "//signinPassword", "gizli-şifre");
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSigninOkeyBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//NotificationClose"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileSigninBtn"));
+        ASSERT_TRUE(client.Type("//signinUsernameEmail", name + "@example.org"));
+        ASSERT_TRUE(client.Type("//signinPassword", "gizli-şifre"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileSigninOkeyBtn"));
         ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) << client.Log();
         EXPECT_EQ(client.Send(Json{{"cmd", "state"}})["user"]["u"], name);
         EXPECT_EQ(client.Text("//usernameText"), name);  // the profile shows the new user
-        ASSERT_TRUE(ClickWhenReady(client, "//CloseBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//CloseBtn"));
         ASSERT_TRUE(client.WaitFor(
             Json{{"cmd", "get"}, {"path", "//coinText"}},
             [](const Json& a) { return a.value("text", "0") != "0"; }, 5));
@@ -88,12 +74,12 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
         ASSERT_TRUE(client.WaitForScene("Menu", 10));
         ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) << "no automatic sign-in\n"
                                                                          << client.Log();
-        ASSERT_TRUE(ClickWhenReady(client, "//SettingsBtn"));
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileBtn"));
-        ASSERT_TRUE(ClickWhenReady(client, "//ProfileSignoutBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//SettingsBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//ProfileSignoutBtn"));
         ASSERT_TRUE(client.WaitFor(
             Json{{"cmd", "state"}}, [](const Json& s) { return !SignedIn(s); }, 5));
-        ASSERT_TRUE(ClickWhenReady(client, "//CloseBtn"));
+        ASSERT_TRUE(client.ClickWhenReady("//CloseBtn"));
         EXPECT_EQ(client.Text("//coinText"), "0");
         EXPECT_EQ(client.Text("//ticketText"), "0");
     }

@@ -119,6 +119,47 @@ bool ClientProcess::Click(const std::string& path) {
     return a.value("ok", false);
 }
 
+bool ClientProcess::ClickWhenReady(const std::string& path, double seconds, double settle) {
+    bool ok = WaitFor(
+        Json{{"cmd", "click"}, {"path", path}}, [](const Json& a) { return a.value("ok", false); }, seconds);
+    Send(Json{{"cmd", "wait"}, {"seconds", settle}});
+    return ok;
+}
+
+bool ClientProcess::Type(const std::string& path, const std::string& text) {
+    return Send(Json{{"cmd", "type"}, {"path", path}, {"text", text}}).value("ok", false);
+}
+
+bool ClientProcess::SignedIn() {
+    Json s = Send(Json{{"cmd", "state"}});
+    return s.contains("user") && s["user"].is_object();
+}
+
+bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& password) {
+    if (!WaitForScene("Menu", 10) || !ClickWhenReady("//SettingsBtn") || !ClickWhenReady("//ProfileBtn") ||
+        !ClickWhenReady("//ProfileSignupBtn"))
+        return false;
+    if (!Type("//signupNameSurname", "Test Oyuncu") || !Type("//signupUsername", username) ||
+        !Type("//signupEmail", username + "@example.org") || !Type("//signupPassword", password) ||
+        !ClickWhenReady("//ProfileSignupOkeyBtn", 5, 1.0) || !ClickWhenReady("//NotificationClose") ||
+        !ClickWhenReady("//ProfileSigninBtn"))
+        return false;
+    if (!Type("//signinUsernameEmail", username) || !Type("//signinPassword", password) ||
+        !ClickWhenReady("//ProfileSigninOkeyBtn"))
+        return false;
+    if (!WaitFor(
+            Json{{"cmd", "state"}}, [](const Json& s) { return s.contains("user") && s["user"].is_object(); },
+            5))
+        return false;
+    // The close button steps back from the profile to the settings menu, then closes the pop-up.
+    for (int i = 0; i < 3 && Send(Json{{"cmd", "get"}, {"path", "//Settings"}}).value("ok", false); ++i)
+        if (!ClickWhenReady("//CloseBtn")) return false;
+    // A confirmation may still be open over the main screen.
+    while (Send(Json{{"cmd", "click"}, {"path", "//NotificationClose"}}).value("ok", false))
+        Send(Json{{"cmd", "wait"}, {"seconds", 0.5}});
+    return true;
+}
+
 std::string ClientProcess::Text(const std::string& path) {
     Json a = Send(Json{{"cmd", "get"}, {"path", path}});
     return a.contains("text") && a["text"].is_string() ? a["text"].get<std::string>() : std::string();

@@ -31,6 +31,13 @@ class ClientProcess {
                  double step = 0.1);
     bool WaitForScene(const std::string& scene, double maxSeconds);
     bool Click(const std::string& path);
+    // Clicks once the element can be pressed, then lets the screen animate for `settle` seconds: pop-ups
+    // wire their buttons only after their opening animation, as a person would wait for them.
+    bool ClickWhenReady(const std::string& path, double seconds = 5, double settle = 0.8);
+    bool Type(const std::string& path, const std::string& text);
+    // Signs a new account up and in through the settings pop-up, and closes the pop-up.
+    bool SignUpAndIn(const std::string& username, const std::string& password);
+    bool SignedIn();
     std::string Text(const std::string& path);
     const std::string& logPath() const { return logPath_; }
     std::string Log() const;
