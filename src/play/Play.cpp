@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "PlayContext.h"
+#include "PlayScreenHooks.h"
 #include "SearchingSpinner.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
@@ -26,6 +27,7 @@ std::string NumberText(const net::Json& record, std::string_view key) {
 
 void Play::Awake() {
     if (!Instance) Instance = this;
+    InstallPlayScreenHooks();
     WireScreenButtons();
 }
 
@@ -127,8 +129,15 @@ void Play::Register() {
             if (GameObject* board = o.FindDeep("Leaderboard")) p.content = board->Find("Content");
             return &p;
         });
-    RegisterComponent("SearchingSpinner",
-                      [](GameObject& o, const nlohmann::json&, std::string&) -> engine::Component* {
-                          return &o.AddComponent<SearchingSpinner>();
-                      });
+    RegisterComponent(
+        "SearchingSpinner",
+        [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
+            auto& s = o.AddComponent<SearchingSpinner>();
+            if (!props.contains("onlyOver")) return &s;
+            const auto& v = props["onlyOver"];
+            s.onlyOver =
+                v.is_string() ? engine::App::Get().resources().GetSprite(v.get<std::string>()) : nullptr;
+            if (!s.onlyOver) error = "\"onlyOver\" must name a sprite";
+            return s.onlyOver ? &s : nullptr;
+        });
 }
