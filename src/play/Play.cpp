@@ -70,6 +70,17 @@ void Play::OnEnable() {
     UpdateOnlineCount();
 }
 
+void Play::Update() {
+    if (!engine::App::Get().input().GetKeyDown(engine::Key::Escape)) return;
+    if (popupScreen) {
+        // Only what a press could do: while a search runs the close button is hidden and Escape does nothing.
+        GameObject* close = popupScreen->FindDeep("FindMatchCloseBtn");
+        if (close && close->activeInHierarchy()) FindMatchCloseBtn();
+        return;
+    }
+    if (GameObject* back = gameObject().FindDeep("BackBtn")) BackBtn(*back);
+}
+
 void Play::UpdateOnlineCount() {
     if (onlineCountText) onlineCountText->text = std::to_string(play::OnlineCount());
 }

@@ -40,6 +40,7 @@ class Play : public engine::Component {
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;  // Escape: the pop-up's close button when it shows, else the back button
     void OnDestroy() override;
 
     void UpdateOnlineCount();

@@ -70,7 +70,7 @@ class PlayTest : public ::testing::Test {
         std::string e;
         auto canvas = engine::templates::Build(
             nlohmann::json::parse(R"({"name": "Canvas", "rect": "stretch", "canvas": {},
-                "components": [{"type": "Menu", "screens": ["", "Play"]}]})"),
+                "components": [{"type": "Menu", "screens": ["Main", "Play"]}]})"),
             e);
         ASSERT_TRUE(canvas) << e;
         s.AdoptRoot(std::move(canvas));

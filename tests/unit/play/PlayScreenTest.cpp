@@ -84,3 +84,35 @@ TEST_F(PlayTest, TrainingIsAskedOfTheServerAndItsAnswerOpensTheTrainingScene) {
     app->Frame(0.02f);
     EXPECT_EQ(app->scenes().activeName(), "Offline");
 }
+
+TEST_F(PlayTest, BackAndEscapeWaitForAnimationsThenLeaveThePopupAndTheScreen) {
+    OpenPlay();
+    auto escape = [&] {
+        app->input().PressKey(engine::Key::Escape);
+        app->Frame(0.02f);
+        app->input().ReleaseKey(engine::Key::Escape);
+    };
+    GameObject& back = *screen->FindDeep("BackBtn");
+    play().FindMatchBtn(false);  // the pop-up springs open: back and Escape are ignored meanwhile
+    back.GetComponent<engine::Button>()->Click();
+    escape();
+    RunFor(0.7);
+    ASSERT_TRUE(play().popupScreen);
+    EXPECT_EQ(Menu::Instance->currentScreen.get(), screen);
+
+    play().FindMatchFindBtn();  // searching: the close button is hidden, so Escape does nothing
+    escape();
+    RunFor(0.7);
+    EXPECT_TRUE(play().popupScreen);
+    DeliverRaw("roomLeave", R"({"username":"me","room":[]})");
+    escape();  // idle again: Escape closes the pop-up
+    RunFor(0.7);
+    EXPECT_FALSE(play().popupScreen);
+
+    escape();  // then leaves the screen for the main screen, after the press animation
+    EXPECT_EQ(Menu::Instance->currentScreen.get(), screen);
+    RunFor(0.3);
+    ASSERT_NE(Menu::Instance->currentScreen.get(), nullptr);
+    EXPECT_EQ(Menu::Instance->currentScreen->name(), "Main");
+    EXPECT_EQ(Play::Instance, nullptr);
+}
