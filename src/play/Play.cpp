@@ -26,7 +26,8 @@ std::string NumberText(const net::Json& record, std::string_view key) {
 }  // namespace
 
 void Play::Awake() {
-    if (!Instance) Instance = this;
+    // A screen being replaced in this same frame is marked for destruction but not gone yet: it is not live.
+    if (!Instance || Instance->gameObject().destroyed()) Instance = this;
     InstallPlayScreenHooks();
     WireScreenButtons();
 }

@@ -19,6 +19,14 @@ TEST_F(PlayTest, OpeningAsksForTheLeagueTableAndShowsTheUsersBalancesAndLeague) 
     EXPECT_EQ(TextOf(*screen, "CoinCounter/coinText"), "1500");
     DeliverRaw("onlineCount", R"({"c":12.7})");
     EXPECT_EQ(TextOf(*screen, "OnlineCounter/onlineCountText"), "12");
+
+    // Opened again in place of itself: the new screen is the live one the handlers refresh.
+    GameObject* again = Menu::Instance->OpenScreen(Menu::kPlay);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Play::Instance, again->GetComponent<Play>());
+    EXPECT_EQ(TextOf(*again, "OnlineCounter/onlineCountText"), "12");
+    DeliverRaw("onlineCount", R"({"c":40})");
+    EXPECT_EQ(TextOf(*again, "OnlineCounter/onlineCountText"), "40");
 }
 
 TEST_F(PlayTest, LeaguesOutsideTheTableShowNoNameAndTheFallbackIcon) {
