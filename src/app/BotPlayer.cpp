@@ -127,10 +127,18 @@ void BotPlayer::UpdateMatch() {
     Vec2 toBall = ball - mine;
     bool lined = toBall.Length() > 0 && (toBall.x * dir.x + toBall.y * dir.y) / toBall.Length() > 0.7f;
     Vec2 steer = lined ? toBall : toBehind;
-    // Coming from the wrong side, go around the ball instead of through it.
-    if (!lined && toBall.Length() < 1.2f) steer = toBehind + Vec2{-dir.y, dir.x} * 0.8f;
+    // Coming from the wrong side, go around the ball instead of through it: head for the point behind
+    // it while keeping away from it.
+    float ballDistance = toBall.Length();
+    if (!lined && ballDistance < 1.2f && ballDistance > 0.0f)
+        steer = toBehind - toBall * (0.7f / ballDistance);
     float steerLength = steer.Length();
     js->SetOverride(steerLength > 0.05f ? steer / steerLength : Vec2{});
+    if (now >= nextLog_) {
+        nextLog_ = now + 2.0;
+        spdlog::debug("bot: at ({:.2f}, {:.2f}), ball ({:.2f}, {:.2f}), lined {}, in reach {}", mine.x,
+                      mine.y, ball.x, ball.y, lined, static_cast<bool>(me->ball));
+    }
     if (me->ball && lined && now >= nextKick_) {
         nextKick_ = now + kKickCooldown;
         if (passNext_)
