@@ -11,12 +11,6 @@ using e2e::ClientProcess;
 using Json = ClientProcess::Json;
 
 namespace {
-std::string TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("discsoccer-e2e-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
 
 bool SignedIn(const Json& state) {
     return state.contains("user") && state["user"].is_object();
@@ -31,7 +25,7 @@ std::string ReadFile(const std::string& path) {
 // A new player signs up and in through the settings pop-up, sees the balances on the main screen,
 // is signed in again automatically by the next start, and signs out.
 TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
-    std::string data = TempDir("account");
+    std::string data = e2e::TempDir("account");
     std::string name = "ayse" + std::to_string(getpid() % 100000);
     {
         ClientProcess client(testsupport::FixtureServerUrl(), data);

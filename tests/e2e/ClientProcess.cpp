@@ -8,12 +8,21 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 extern char** environ;
 
 namespace e2e {
+
+std::string TempDir(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("discsoccer-e2e-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
 
 std::string ClientProcess::ProgramPath() {
     return DISCSOCCER_BINARY_DIR "/discsoccer";

@@ -10,6 +10,9 @@
 
 namespace e2e {
 
+// A fresh, empty folder under the system's temporary folder, named after `name` and this process.
+std::string TempDir(const std::string& name);
+
 // The real client program (`discsoccer --headless --control`) in its own process, driven through the
 // control interface: one JSON command per line in, one JSON answer per line out. Its log goes to a file.
 class ClientProcess {

@@ -13,13 +13,6 @@ using e2e::ClientProcess;
 using Json = ClientProcess::Json;
 
 namespace {
-std::string TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("discsoccer-e2e-mm-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
-
 Json State(ClientProcess& c) {
     return c.Send(Json{{"cmd", "state"}});
 }
@@ -56,7 +49,7 @@ std::string Unique(const std::string& base) {
 TEST(Matchmaking, TwoClientsMeetInOneRoomAndBothEnterTheMatch) {
     std::string url = testsupport::FixtureServerUrl();
     ASSERT_FALSE(url.empty());
-    ClientProcess a(url, TempDir("a")), b(url, TempDir("b"));
+    ClientProcess a(url, e2e::TempDir("mm-a")), b(url, e2e::TempDir("mm-b"));
     std::string nameA = Unique("mma"), nameB = Unique("mmb");
     SignUpAndIn(a, nameA);
     SignUpAndIn(b, nameB);
@@ -87,9 +80,9 @@ TEST(Matchmaking, TeammatesShowInTheWaitingRoomAndLeavingEmptiesTheirSlot) {
     // A server that waits a minute before starting, so that the room can be seen filling up.
     testsupport::TestServer server({.env = {{"MATCH_START_WAIT", "60"}}});
     ASSERT_TRUE(server.Start()) << server.Error();
-    std::string dir = TempDir("shot");
-    ClientProcess a(server.Url(), TempDir("ra")), b(server.Url(), TempDir("rb")),
-        c(server.Url(), TempDir("rc"));
+    std::string dir = e2e::TempDir("mm-shot");
+    ClientProcess a(server.Url(), e2e::TempDir("mm-ra")), b(server.Url(), e2e::TempDir("mm-rb")),
+        c(server.Url(), e2e::TempDir("mm-rc"));
     std::string nameA = Unique("wra"), nameB = Unique("wrb"), nameC = Unique("wrc");
     SignUpAndIn(a, nameA);
     SignUpAndIn(b, nameB);

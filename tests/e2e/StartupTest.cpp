@@ -13,16 +13,10 @@ using e2e::ClientProcess;
 using Json = ClientProcess::Json;
 
 namespace {
-std::string TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("discsoccer-e2e-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
 
 // Runs the program with arguments and an environment variable; returns its exit code and its stderr.
 int RunProgram(const std::string& args, const std::string& env, std::string& err) {
-    std::string errFile = TempDir("run") + "/err";
+    std::string errFile = e2e::TempDir("run") + "/err";
     std::string cmd = env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + ClientProcess::ProgramPath() +
                       " " + args + " </dev/null >/dev/null 2>" + errFile;
     int status = std::system(cmd.c_str());
@@ -33,7 +27,7 @@ int RunProgram(const std::string& args, const std::string& env, std::string& err
 }  // namespace
 
 TEST(Startup, GoesFromTheIntroThroughLoadingToTheMenu) {
-    std::string data = TempDir("startup");
+    std::string data = e2e::TempDir("startup");
     ClientProcess client(testsupport::FixtureServerUrl(), data);
     ASSERT_TRUE(client.running());
     EXPECT_EQ(client.Send(Json{{"cmd", "scene"}})["scene"], "Brenvo");
@@ -52,7 +46,7 @@ TEST(Startup, HelpAndBadFlagsAndBrokenAssets) {
     EXPECT_NE(err.find("--window"), std::string::npos) << err;
 
     // A copy of the assets with one damaged sprite manifest stops start-up with a line naming it.
-    std::string assets = TempDir("assets") + "/assets";
+    std::string assets = e2e::TempDir("assets") + "/assets";
     fs::copy(DISCSOCCER_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
     std::ofstream(assets + "/sprites/discs/manifest.json") << "{\"sprites\": [\"disc0\", 7]}";
     EXPECT_EQ(RunProgram("--headless", "DISCSOCCER_ASSETS=" + assets, err), 1);

@@ -24,10 +24,7 @@ Vec PositionOf(ClientProcess& c, const std::string& path) {
 // A signed-in player starts training from the play screen, drives the disc into the ball with the
 // joystick and scores against the goalkeeper through physics, then leaves through the back dialog.
 TEST(TrainingJourney, ScoreWithTheJoystickThenLeaveThroughTheBackDialog) {
-    fs::path data = fs::temp_directory_path() / ("discsoccer-e2e-training-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    ClientProcess client(testsupport::FixtureServerUrl(), data.string());
+    ClientProcess client(testsupport::FixtureServerUrl(), e2e::TempDir("training"));
     ASSERT_TRUE(client.SignUpAndIn("trainer" + std::to_string(getpid() % 100000), "antrenman"))
         << client.Log();
     ASSERT_TRUE(client.ClickWhenReady("//PlayBtn"))
