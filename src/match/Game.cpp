@@ -330,8 +330,12 @@ void Game::Update() {
 }
 
 void Game::RunOwnerClock() {
+    // The count runs in double precision: at a high frame rate a frame is shorter than a float's step
+    // near 20 s, and subtracting it from `timer` itself would stall or skew the clock.
+    if (timer != static_cast<float>(ownerClock_)) ownerClock_ = timer;  // set from a message meanwhile
     if (timer > 0.0f) {
-        timer -= App::Get().deltaTime();
+        ownerClock_ -= App::Get().deltaTime();
+        timer = static_cast<float>(ownerClock_);
     } else {
         timer = 0.0f;
         status = Status::FINISH;

@@ -182,6 +182,7 @@ class Game : public engine::Component {
     engine::Handle<Ball> ballBehaviour_;
     std::string clockText_;  // reused for the clock label
     std::string sid_;        // own socket id, taken when enabled
+    double ownerClock_ = 0;  // the owner's count of `timer`, seconds
     bool handlersRegistered_ = false;
     bool buttonsWired_ = false;
     bool spawned_ = false;

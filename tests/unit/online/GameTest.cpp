@@ -252,3 +252,12 @@ TEST_F(OnlineTest, CameraFollowsTheBallWithinItsBoundsAndTheArrowPointsToAnOffSc
     Frames(2);
     EXPECT_FALSE(arrow.activeSelf());
 }
+
+TEST_F(OnlineTest, OwnersClockKeepsTimeAtAHighFrameRate) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    game().timer = 20.0f;
+    // Half a second of frames only a few float steps (1.9e-6 near 20 s) long.
+    for (int i = 0; i < 50000; ++i) app->Frame(1e-5f);
+    EXPECT_NEAR(game().timer, 19.5f, 1e-3f);
+}
