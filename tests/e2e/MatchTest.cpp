@@ -300,8 +300,6 @@ TEST(Match, TwoClientsPlayAShortMatchWithAGoalToTheirResultsAndBackHome) {
         ASSERT_TRUE(person.WaitForScene("Menu", 5));
         ASSERT_TRUE(other.WaitForScene("Menu", 5)) << other.Log();
         if (r + b > 0) break;  // home is the main screen: the next search starts from its play button
-        ASSERT_NO_FATAL_FAILURE(
-            ClickUntilShown(person, "//Play/BackBtn", "//PlayBtn"));  // back to the main screen
     }
     ASSERT_GT(std::stoi(red) + std::stoi(blue), 0) << "no goal in three matches";
 
