@@ -1,5 +1,7 @@
 #include "PlayContext.h"
 
+#include "menu/PressAnimation.h"
+
 #include <spdlog/spdlog.h>
 
 #include "connection/Constants.h"
@@ -7,7 +9,6 @@
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
-#include "engine/Tween.h"
 
 namespace play {
 
@@ -64,13 +65,11 @@ const engine::Sprite* CountryFlag(std::string_view code) {
 }
 
 bool AnimationRunning() {
-    return engine::Tween::RunningCount() > 0;
+    return ::AnimationRunning();
 }
 
 void PressThen(engine::GameObject& button, std::function<void()> action) {
-    engine::Tween::Scale(button, Constants::MAIN_BUTTON_SCALE, Constants::MAIN_BUTTON_ANIM_SPEED)
-        .SetLoops(2, engine::LoopType::Yoyo)
-        .OnComplete(std::move(action));
+    PressAnimation(button, std::move(action));
 }
 
 void ShowNotification(const std::string& msg) {
