@@ -25,6 +25,7 @@ namespace {
 constexpr float kGoalX = 11.2f;         // goal lines, world units
 constexpr double kMenuStep = 0.6;       // seconds between menu actions, so screens can animate
 constexpr double kKickCooldown = 0.45;  // seconds between kicks
+constexpr double kResultStay = 3.0;     // seconds on the result screen before going home
 
 std::string RandomPassword() {
     static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -104,10 +105,11 @@ void BotPlayer::UpdateMatch() {
         engine::Joystick* js = engine::Joystick::Find();
         if (js) js->SetOverride({0, 0});
         // A moment on the result screen, then home.
-        if (nextAction_ < now - 5.0) nextAction_ = now + 3.0;
-        if (now >= nextAction_) TryPress("//WinLoseHomeBtn");
+        if (leaveResultAt_ < 0.0) leaveResultAt_ = now + kResultStay;
+        if (now >= leaveResultAt_) TryPress("//WinLoseHomeBtn");
         return;
     }
+    leaveResultAt_ = -1.0;
     Player* me = game->myPlayer.get();
     engine::Joystick* js = engine::Joystick::Find();
     GameObject* ballObject = game->ball ? &game->ball->gameObject() : nullptr;

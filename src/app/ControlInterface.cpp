@@ -97,6 +97,10 @@ void ControlInterface::Tick() {
         waiting_ = false;
         Reply(Json{{"ok", true}, {"time", app_.time()}});
     }
+    RunQueued();
+}
+
+void ControlInterface::RunQueued() {
     while (!queue_.empty() && !waiting_) {
         std::string line = std::move(queue_.front());
         queue_.pop_front();

@@ -34,9 +34,14 @@ class ControlInterface {
 
     // Queues a command line; it runs on the next frame (call from the main thread).
     void Submit(const std::string& line);
-    // Runs queued commands; called once per frame by the app's frame hook.
+    // Answers a finished "wait", then runs queued commands; called once per frame by the app's frame hook.
     void Tick();
+    // Runs queued commands up to the first "wait" without running a frame. A lock-step driver calls it
+    // between frames and runs frames only while waiting(), so every step of a script takes exactly the
+    // game time it waits, however slowly the script answers.
+    void RunQueued();
     bool idle() const { return queue_.empty() && !waiting_; }
+    bool waiting() const { return waiting_; }
 
     void AddCommand(const std::string& name, Command command);
     void AddInspector(Inspector inspector);

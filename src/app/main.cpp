@@ -2,6 +2,7 @@
 // interface on standard input and output.
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,9 +39,11 @@ class StdinLines {
             while (std::getline(std::cin, line)) {
                 std::lock_guard lock(mutex_);
                 lines_.push_back(std::move(line));
+                arrived_.notify_one();
             }
             std::lock_guard lock(mutex_);
             closed_ = true;
+            arrived_.notify_one();
         });
         reader_.detach();  // blocked in a read until the process ends
     }
@@ -51,10 +54,19 @@ class StdinLines {
         lines_.clear();
         closed = closed_;
     }
+    // Like Take, but first waits until a line has come or standard input has ended.
+    void WaitAndTake(std::vector<std::string>& out, bool& closed) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [this] { return !lines_.empty() || closed_; });
+        out.swap(lines_);
+        lines_.clear();
+        closed = closed_;
+    }
 
   private:
     std::thread reader_;
     std::mutex mutex_;
+    std::condition_variable arrived_;
     std::vector<std::string> lines_;
     bool closed_ = false;
 };
@@ -84,6 +96,8 @@ int main(int argc, char** argv) {
     options.width = settings->windowWidth;
     options.height = settings->windowHeight;
     options.fixedDt = settings->fixedDt;
+    bool lockstep = settings->lockstep && settings->control;
+    if (lockstep && options.fixedDt <= 0.0) options.fixedDt = engine::App::kFixedDeltaTime;
     options.assetsDir = FindAssets(argv[0]).string();
     engine::App game(options);
 
@@ -121,6 +135,27 @@ int main(int argc, char** argv) {
     if (settings->bot) app::BotPlayer::Start(game, settings->botName);
 
     game.scenes().LoadScene("Brenvo");
-    game.Run();
+    if (!lockstep) {
+        game.Run();
+        return 0;
+    }
+    // Lock-step: commands run between frames, and frames run only while a "wait" is pending.
+    while (!game.quitRequested()) {
+        if (control->waiting()) {
+            game.Frame();
+            continue;
+        }
+        if (!control->idle()) {  // lines the last frame took in after its commands had run
+            control->RunQueued();
+            continue;
+        }
+        std::vector<std::string> lines;
+        bool closed = false;
+        input->WaitAndTake(lines, closed);
+        for (auto& l : lines)
+            if (!l.empty()) control->Submit(l);
+        control->RunQueued();
+        if (closed && control->idle()) game.Quit();
+    }
     return 0;
 }

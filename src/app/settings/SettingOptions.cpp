@@ -96,6 +96,9 @@ Result ApplyHeadless(Settings& s, std::string_view v) {
 Result ApplyControl(Settings& s, std::string_view v) {
     return ParseSwitch(v, s.control);
 }
+Result ApplyLockstep(Settings& s, std::string_view v) {
+    return ParseSwitch(v, s.lockstep);
+}
 Result ApplyBot(Settings& s, std::string_view v) {
     return ParseSwitch(v, s.bot);
 }
@@ -150,6 +153,9 @@ constexpr SettingOption kOptions[] = {
      "Read JSON-line commands on standard input and answer on standard output.", "off", ApplyControl},
     {"--fixed-dt", "DISCSOCCER_FIXED_DT", "fixed-dt", "SECONDS",
      "Advance every frame by exactly this time, 0 to 1 s (0 = the real clock).", "0", ApplyFixedDt},
+    {"--lockstep", "DISCSOCCER_LOCKSTEP", "lockstep", "",
+     "With --control: run frames only while a \"wait\" command is pending (scripted play).", "off",
+     ApplyLockstep},
     {"--bot", "DISCSOCCER_BOT", "bot", "", "Let the built-in bot player play.", "off", ApplyBot},
     {"--bot-name", "DISCSOCCER_BOT_NAME", "bot-name", "NAME", "Account name of the bot player.", "bot",
      ApplyBotName},

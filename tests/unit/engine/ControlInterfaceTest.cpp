@@ -86,3 +86,28 @@ TEST_F(EngineTest, ControlInterfaceClicksOnlyInteractableButtonsAndDrivesTheJoys
     EXPECT_NEAR(a["direction"][0].get<float>(), 0.6f, 1e-5f);  // clamped to length 1
     EXPECT_NEAR(a["direction"][1].get<float>(), 0.8f, 1e-5f);
 }
+
+// Lock-step driving: commands run between frames without advancing the game, and a "wait" holds the
+// rest of the queue until frames have run its game time.
+TEST_F(EngineTest, ControlInterfaceRunsCommandsBetweenFramesUpToAWait) {
+    std::vector<std::string> answers;
+    app::ControlInterface ci(*app, [&](const std::string& line) { answers.push_back(line); });
+    canvas().CreateChild("coinText").AddComponent<Text>().text = "7";
+    for (const char* c :
+         {R"({"cmd":"scene"})", R"({"cmd":"wait","seconds":0.1})", R"({"cmd":"get","path":"//coinText"})"})
+        ci.Submit(c);
+    uint64_t frames = app->frameCount();
+    ci.RunQueued();
+    EXPECT_EQ(app->frameCount(), frames);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(ci.waiting());
+    ci.RunQueued();  // nothing runs while the wait is pending
+    EXPECT_EQ(answers.size(), 1u);
+
+    int ran = 0;
+    while (ci.waiting() && ran < 50) app->Frame(0.02f), ++ran;
+    EXPECT_EQ(ran, 5);
+    ASSERT_EQ(answers.size(), 3u);  // the wait's answer, then the command queued behind it
+    EXPECT_NE(answers[2].find(R"("text":"7")"), std::string::npos) << answers[2];
+    EXPECT_TRUE(ci.idle());
+}
