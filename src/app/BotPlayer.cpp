@@ -5,6 +5,7 @@
 #include <random>
 
 #include "ControlInterface.h"
+#include "Tactics.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
@@ -22,10 +23,11 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-constexpr float kGoalX = 11.2f;         // goal lines, world units
+constexpr float kGoalX = 11.8f;         // the middle of the goal, world units
 constexpr double kMenuStep = 0.6;       // seconds between menu actions, so screens can animate
 constexpr double kKickCooldown = 0.45;  // seconds between kicks
 constexpr double kResultStay = 3.0;     // seconds on the result screen before going home
+constexpr double kRetreat = 0.3;        // seconds of backing off after a kick
 
 std::string RandomPassword() {
     static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -119,30 +121,23 @@ void BotPlayer::UpdateMatch() {
     }
     Vec2 mine = me->gameObject().position();
     Vec2 ball = ballObject->position();
-    Vec2 goal{game->mySide == 0 ? kGoalX : -kGoalX, 0.0f};
-    Vec2 toGoal = goal - ball;
-    float len = toGoal.Length();
-    Vec2 dir = len > 0 ? toGoal / len : Vec2{1, 0};
-    // Stand behind the ball on the line to the goal; when level with it, push through.
-    Vec2 behind = ball - dir * 0.55f;
-    Vec2 toBehind = behind - mine;
-    Vec2 toBall = ball - mine;
-    bool lined = toBall.Length() > 0 && (toBall.x * dir.x + toBall.y * dir.y) / toBall.Length() > 0.7f;
-    Vec2 steer = lined ? toBall : toBehind;
-    // Coming from the wrong side, go around the ball instead of through it: head for the point behind
-    // it while keeping away from it.
-    float ballDistance = toBall.Length();
-    if (!lined && ballDistance < 1.2f && ballDistance > 0.0f)
-        steer = toBehind - toBall * (0.7f / ballDistance);
-    float steerLength = steer.Length();
-    js->SetOverride(steerLength > 0.05f ? steer / steerLength : Vec2{});
+    if (now < retreatUntil_) {
+        // Just kicked: back off along the kick's line, so a ball coming back off a wall runs after the
+        // disc instead of being pinned against the wall by it.
+        js->SetOverride(-retreatDirection_);
+        return;
+    }
+    TacticalMove move = ChooseMove(mine, ball, game->mySide == 0 ? kGoalX : -kGoalX);
+    js->SetOverride(move.steer);
     if (now >= nextLog_) {
         nextLog_ = now + 2.0;
-        spdlog::debug("bot: at ({:.2f}, {:.2f}), ball ({:.2f}, {:.2f}), lined {}, in reach {}", mine.x,
-                      mine.y, ball.x, ball.y, lined, static_cast<bool>(me->ball));
+        spdlog::debug("bot: at ({:.2f}, {:.2f}), ball ({:.2f}, {:.2f}), kick {}, in reach {}", mine.x, mine.y,
+                      ball.x, ball.y, move.shoot, static_cast<bool>(me->ball));
     }
-    if (me->ball && lined && now >= nextKick_) {
+    if (move.shoot && me->ball && now >= nextKick_) {
         nextKick_ = now + kKickCooldown;
+        retreatUntil_ = now + kRetreat;
+        retreatDirection_ = move.steer;
         if (passNext_)
             TryPress("//PassBtn");
         else

@@ -32,6 +32,8 @@ class BotPlayer : public engine::Component {
 
     double nextAction_ = 0.0;  // game time of the next menu action
     double nextKick_ = 0.0;
+    double retreatUntil_ = 0.0;  // game time until which it backs off after a kick
+    engine::Vec2 retreatDirection_;
     double leaveResultAt_ = -1.0;  // game time to press home on the result screen; < 0 while playing
     double nextLog_ = 0.0;
     double signupAt_ = -1.0;  // when a sign-up was sent on a first run

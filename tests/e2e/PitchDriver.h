@@ -3,18 +3,17 @@
 #include <string>
 
 #include "ClientProcess.h"
+#include "engine/Math.h"
 
 namespace e2e {
 
-// Plays one disc like a person with the joystick and the shoot key: picks the way to kick the ball (at
-// the goal it attacks, else toward the middle or along a wall when the ball lies where no disc can get
-// behind it), runs to the spot just behind the ball on that line, goes round the ball when it is on the
-// wrong side, shoots once the ball is in reach and lined up, and backs off a moment after each shot.
-// A driver that does not defend leaves the ball alone while it is deep in its own half.
+// Plays one disc like a person, through the client's joystick and shoot key: looks at the pitch, then
+// runs and kicks by the same tactics as the built-in bot, and backs off a moment after each kick. A
+// driver that does not defend leaves the ball alone while it is deep in its own half.
 class PitchDriver {
   public:
     // `disc` is the path of the driven disc; `goalX` the x of the goal it attacks (negative: the left one).
-    PitchDriver(ClientProcess& client, std::string disc, double goalX, bool defends = true)
+    PitchDriver(ClientProcess& client, std::string disc, float goalX, bool defends = true)
         : client_(client), disc_(std::move(disc)), goalX_(goalX), defends_(defends) {}
 
     // One look at the pitch and one steer, then `seconds` of game time; false once the disc or the ball
@@ -24,12 +23,14 @@ class PitchDriver {
     void Release();
 
   private:
+    void Steer(engine::Vec2 direction, double seconds);
+
     ClientProcess& client_;
     std::string disc_;
-    double goalX_;
+    float goalX_;
     bool defends_;
-    double lastShot_[2] = {0, 0};  // direction of the last shot
-    int retreatSteps_ = 0;         // steps left backing off after it
+    engine::Vec2 lastKick_;  // direction of the last kick
+    int retreatSteps_ = 0;   // steps left backing off after it
 };
 
 }  // namespace e2e
