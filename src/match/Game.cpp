@@ -22,6 +22,7 @@
 #include "match/ClockAnimator.h"
 #include "match/GameScreenHooks.h"
 #include "match/MatchClock.h"
+#include "match/PitchView.h"
 #include "match/Player.h"
 #include "match/WorldLabel.h"
 #include "net/Json.h"
@@ -31,15 +32,10 @@ using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
 using engine::Vec2;
+using pitchview::CanvasObject;
+using pitchview::HandleOn;
 
 namespace {
-
-template <class T>
-engine::Handle<T> HandleOn(GameObject* o) {
-    if (!o) return {};
-    T* c = o->GetComponent<T>();
-    return c ? o->HandleOf(c) : engine::Handle<T>{};
-}
 
 // The text of a string field of a room entry, "" when it is missing or not a text.
 std::string EntryText(const net::Json& entry, const char* key) {
@@ -115,11 +111,6 @@ void Game::RemoveHandlers() {
     // The connection may already be gone when the application shuts down.
     if (!SocketManager::Instance || SocketManager::Instance->socketIO.get() != socketIO || !socketIO) return;
     for (const std::string& name : HandledEvents()) socketIO->Off(name);
-}
-
-GameObject* Game::CanvasObject(const char* name) const {
-    GameObject* canvas = Constants::canvas();
-    return canvas ? canvas->FindDeep(name) : nullptr;
 }
 
 void Game::FindSceneObjects() {
@@ -356,28 +347,11 @@ void Game::ShowClock() {
 
 void Game::PointArrow() {
     if (!myPlayerRb || !ball || !cam) return;
-    auto& backend = App::Get().backend();
-    float aspect =
-        backend.height() > 0 ? static_cast<float>(backend.width()) / backend.height() : 16.0f / 9.0f;
-    Vec2 disc = myPlayerRb->position();
-    Vec2 vp = cam->WorldToViewport(disc, aspect);
-    bool offScreen = vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f;
-    if (offScreen) {
-        if (arrow && !arrow->activeSelf()) arrow->SetActive(true);
-        Vec2 d = disc - ball->position();
-        // The ball's up direction (and the arrow on it) points from the ball to the disc.
-        ball->gameObject().localRotation = std::atan2(d.y, d.x) * 57.29578f - 90.0f;
-    } else if (arrow && arrow->activeSelf()) {
-        arrow->SetActive(false);
-    }
+    pitchview::PointArrow(*cam, myPlayerRb->position(), ball->gameObject(), arrow.get());
 }
 
 void Game::FollowBall() {
-    Vec2 p = gameObject().position();
-    float t = std::clamp(5.0f * App::Get().deltaTime(), 0.0f, 1.0f);
-    p += (ball->gameObject().position() - p) * t;
-    gameObject().SetPosition(
-        {std::clamp(p.x, -kCameraBoundX, kCameraBoundX), std::clamp(p.y, -kCameraBoundY, kCameraBoundY)});
+    pitchview::FollowBall(gameObject(), ball->gameObject().position(), {kCameraBoundX, kCameraBoundY});
 }
 
 void Game::ShootBtn() {
@@ -420,26 +394,11 @@ engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPla
 }
 
 void Game::CheckMusic() {
-    if (engine::Camera* main = engine::Camera::main())
-        if (auto* music = main->gameObject().GetComponent<engine::AudioSource>())
-            music->mute = StoredPrefs::GetInt("music") != 0;
-    if (generalAS) generalAS->mute = StoredPrefs::GetInt("sound") == 1;
+    pitchview::ApplySoundPrefs(generalAS.get());
 }
 
 void Game::CheckControl() {
-    bool rightHanded = StoredPrefs::GetInt("control") != 0;
-    auto place = [](engine::Handle<GameObject>& o, Vec2 corner, Vec2 offset) {
-        if (!o) return;
-        o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = corner;
-        o->rect.anchoredPosition = offset;
-    };
-    if (rightHanded) {
-        place(joystickRect, {1.0f, 0.0f}, {-128.0f, 128.0f});
-        place(shotRect, {0.0f, 0.0f}, {96.0f, 96.0f});
-    } else {
-        place(joystickRect, {0.0f, 0.0f}, {128.0f, 128.0f});
-        place(shotRect, {1.0f, 0.0f}, {-96.0f, 96.0f});
-    }
+    pitchview::PlaceControls(joystickRect.get(), shotRect.get());
 }
 
 void Game::WireButtons() {

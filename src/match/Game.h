@@ -177,7 +177,6 @@ class Game : public engine::Component {
     engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor);
     void ShowResultScreen(Result result, const std::string& teamSide);
     void FillResultRows(engine::GameObject& screen, const std::string& teamSide);
-    engine::GameObject* CanvasObject(const char* name) const;
 
     engine::Handle<Ball> ballBehaviour_;
     std::string clockText_;  // reused for the clock label

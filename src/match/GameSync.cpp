@@ -17,6 +17,7 @@
 #include "match/ClockAnimator.h"
 #include "match/Game.h"
 #include "match/MatchMessages.h"
+#include "match/PitchView.h"
 #include "match/Player.h"
 #include "net/Json.h"
 
@@ -27,10 +28,6 @@ using engine::Tween;
 using engine::Vec2;
 
 namespace {
-// Where the goal banner waits, shows and leaves, canvas units.
-constexpr Vec2 kBannerWaiting{1920.0f, 0.0f};
-constexpr Vec2 kBannerShown{0.0f, 0.0f};
-constexpr Vec2 kBannerGone{-1920.0f, 0.0f};
 // Camera zoom of the start countdown: orthographic size from 10 to 5 over 3 s.
 constexpr float kZoomFrom = 10.0f, kZoomTo = 5.0f, kZoomSeconds = 3.0f;
 
@@ -232,26 +229,12 @@ void Game::PlayGoalBanner() {
     auto finished = [self] {
         if (self && self->owner) self->Send("goalFinish");
     };
-    if (!goalImg) {
-        Tween::Value(0.0f, 1.0f, 2.6f, [](float) {}).SetLink(gameObject()).OnComplete(finished);
-        return;
-    }
-    Tween::Kill(*goalImg);
-    goalImg->rect.anchoredPosition = kBannerWaiting;
-    // In with a spring, a 0.6 s look, out to the left: the owner ends the goal 2.6 s after it.
-    Tween::AnchoredMove(*goalImg, kBannerShown, 1.0f)
-        .SetEase(Ease::OutBack)
-        .SetLink(gameObject())
-        .Then(Tween::AnchoredMove(*goalImg, kBannerGone, 1.0f).SetEase(Ease::InBack).SetDelay(0.6f))
-        .SetLink(gameObject())
-        .OnComplete(finished);
+    // The owner ends the goal when the banner has left, 2.6 s after it.
+    pitchview::PlayGoalBanner(goalImg.get(), gameObject(), finished);
 }
 
 void Game::OnGoalFinish(const net::Json&) {
-    if (goalImg) {
-        Tween::Kill(*goalImg);
-        goalImg->rect.anchoredPosition = kBannerWaiting;
-    }
+    pitchview::ResetGoalBanner(goalImg.get());
     for (const auto& p : players) {
         if (!p) continue;
         p->syncPos = p->startPos;

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
+#include "match/PitchView.h"
 #include "match/Player.h"
 
 using engine::App;
@@ -25,20 +26,8 @@ using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
 using engine::Vec2;
-
-namespace {
-// Where the goal banner waits, shows and leaves, canvas units.
-constexpr Vec2 kBannerWaiting{1920.0f, 0.0f};
-constexpr Vec2 kBannerShown{0.0f, 0.0f};
-constexpr Vec2 kBannerGone{-1920.0f, 0.0f};
-
-template <class T>
-engine::Handle<T> HandleOn(GameObject* o) {
-    if (!o) return {};
-    T* c = o->GetComponent<T>();
-    return c ? o->HandleOf(c) : engine::Handle<T>{};
-}
-}  // namespace
+using pitchview::CanvasObject;
+using pitchview::HandleOn;
 
 void Offline::Awake() {
     if (!Instance) Instance = this;
@@ -46,11 +35,6 @@ void Offline::Awake() {
 
 void Offline::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-}
-
-GameObject* Offline::CanvasObject(const char* name) const {
-    GameObject* canvas = Constants::canvas();
-    return canvas ? canvas->FindDeep(name) : nullptr;
 }
 
 void Offline::FindSceneObjects() {
@@ -101,28 +85,11 @@ void Offline::Start() {
 }
 
 void Offline::CheckSound() {
-    if (engine::Camera* main = engine::Camera::main())
-        if (auto* music = main->gameObject().GetComponent<engine::AudioSource>())
-            music->mute = StoredPrefs::GetInt("music") != 0;
-    if (generalAS) generalAS->mute = StoredPrefs::GetInt("sound") == 1;
+    pitchview::ApplySoundPrefs(generalAS.get());
 }
 
 void Offline::CheckControl() {
-    GameObject* stick = CanvasObject("joystickRect");
-    GameObject* shot = CanvasObject("shotRect");
-    bool rightHanded = StoredPrefs::GetInt("control") != 0;
-    auto place = [](GameObject* o, Vec2 corner, Vec2 offset) {
-        if (!o) return;
-        o->rect.anchorMin = o->rect.anchorMax = o->rect.pivot = corner;
-        o->rect.anchoredPosition = offset;
-    };
-    if (rightHanded) {
-        place(stick, {1.0f, 0.0f}, {-128.0f, 128.0f});
-        place(shot, {0.0f, 0.0f}, {96.0f, 96.0f});
-    } else {
-        place(stick, {0.0f, 0.0f}, {128.0f, 128.0f});
-        place(shot, {1.0f, 0.0f}, {-96.0f, 96.0f});
-    }
+    pitchview::PlaceControls(CanvasObject("joystickRect"), CanvasObject("shotRect"));
 }
 
 void Offline::ShowUserDisc() {
@@ -173,30 +140,13 @@ void Offline::Update() {
 }
 
 void Offline::PointArrow() {
-    if (!myPlayerRb || !ball || !cam || !arrow) return;
-    auto& backend = App::Get().backend();
-    float aspect =
-        backend.height() > 0 ? static_cast<float>(backend.width()) / backend.height() : 16.0f / 9.0f;
-    Vec2 disc = myPlayerRb->position();
-    Vec2 vp = cam->WorldToViewport(disc, aspect);
-    bool offScreen = vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f;
-    if (offScreen) {
-        Vec2 d = disc - ball->position();
-        // The ball's up direction (the arrow) points from the ball to the disc.
-        ball->gameObject().localRotation = std::atan2(d.y, d.x) * 57.29578f - 90.0f;
-        if (!arrow->activeSelf()) arrow->SetActive(true);
-    } else if (arrow->activeSelf()) {
-        arrow->SetActive(false);
-    }
+    if (!myPlayerRb || !ball || !cam) return;
+    pitchview::PointArrow(*cam, myPlayerRb->position(), ball->gameObject(), arrow.get());
 }
 
 void Offline::FollowBall() {
     if (!ball) return;
-    Vec2 p = gameObject().position();
-    float t = std::clamp(5.0f * App::Get().deltaTime(), 0.0f, 1.0f);
-    p += (ball->gameObject().position() - p) * t;
-    gameObject().SetPosition(
-        {std::clamp(p.x, -kCameraBoundX, kCameraBoundX), std::clamp(p.y, -kCameraBoundY, kCameraBoundY)});
+    pitchview::FollowBall(gameObject(), ball->gameObject().position(), {kCameraBoundX, kCameraBoundY});
 }
 
 void Offline::FixedUpdate() {
@@ -238,24 +188,14 @@ void Offline::Goal(int side) {
     auto resume = [self] {
         if (!self) return;
         Offline& o = *self;
-        if (o.goalImg) o.goalImg->rect.anchoredPosition = kBannerWaiting;
+        pitchview::ResetGoalBanner(o.goalImg.get());
         if (o.myPlayer_) o.myPlayer_->ResetPosition();
         if (o.ballBehaviour_) o.ballBehaviour_->ResetPosition();
         o.goal = false;
         o.status = Status::PLAYING;
     };
-    if (!goalImg) {
-        // No banner in this scene: play still resumes when the banner would have left.
-        Tween::Value(0.0f, 1.0f, 2.6f, [](float) {}).SetLink(gameObject()).OnComplete(resume);
-        return;
-    }
-    // In with a spring, a 0.6 s look, out to the left: play resumes 2.6 s after the goal.
-    Tween::AnchoredMove(*goalImg, kBannerShown, 1.0f)
-        .SetEase(Ease::OutBack)
-        .SetLink(gameObject())
-        .Then(Tween::AnchoredMove(*goalImg, kBannerGone, 1.0f).SetEase(Ease::InBack).SetDelay(0.6f))
-        .SetLink(gameObject())
-        .OnComplete(resume);
+    // Play resumes when the banner has left, 2.6 s after the goal.
+    pitchview::PlayGoalBanner(goalImg.get(), gameObject(), resume);
 }
 
 void Offline::BackBtn() {

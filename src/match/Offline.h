@@ -92,7 +92,6 @@ class Offline : public engine::Component {
     void PointArrow();
     void FollowBall();
     void PlayOnce(const engine::AudioClip* clip);
-    engine::GameObject* CanvasObject(const char* name) const;
 
     engine::Handle<Player> myPlayer_;
     engine::Handle<Ball> ballBehaviour_;
