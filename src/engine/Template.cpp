@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "GameObject.h"
 #include "Joystick.h"
+#include "PropertyReader.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -25,70 +26,6 @@ std::map<std::string, ComponentFactory, std::less<>>& Registry() {
     static std::map<std::string, ComponentFactory, std::less<>> registry;
     return registry;
 }
-
-// Small readers that report the element and the key on a bad value.
-struct Reader {
-    const json& j;
-    const std::string& where;
-    std::string& error;
-
-    bool Fail(const std::string& key, const char* what) {
-        error = where + ": \"" + key + "\" " + what;
-        return false;
-    }
-    bool Float(const char* key, float& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_number()) return Fail(key, "must be a number");
-        out = j[key].get<float>();
-        return true;
-    }
-    bool Int(const char* key, int& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_number()) return Fail(key, "must be a number");
-        out = j[key].get<int>();
-        return true;
-    }
-    bool Bool(const char* key, bool& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_boolean()) return Fail(key, "must be true or false");
-        out = j[key].get<bool>();
-        return true;
-    }
-    bool String(const char* key, std::string& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_string()) return Fail(key, "must be a text");
-        out = j[key].get<std::string>();
-        return true;
-    }
-    bool Vec(const char* key, Vec2& out) {
-        if (!j.contains(key)) return true;
-        const json& v = j[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(key, "must be two numbers");
-        out = {v[0].get<float>(), v[1].get<float>()};
-        return true;
-    }
-    bool Colour(const char* key, Color& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_string() || !Color::Parse(j[key].get<std::string>().c_str(), out))
-            return Fail(key, "must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
-        return true;
-    }
-    bool SpriteRef(const char* key, const Sprite*& out) {
-        std::string name;
-        if (!String(key, name) || name.empty()) return error.empty();
-        out = App::Exists() ? App::Get().resources().GetSprite(name) : nullptr;
-        if (!out) return Fail(key, ("names an unknown sprite \"" + name + "\"").c_str());
-        return true;
-    }
-    bool ClipRef(const char* key, const AudioClip*& out) {
-        std::string name;
-        if (!String(key, name) || name.empty()) return error.empty();
-        out = App::Exists() ? App::Get().resources().GetClip(name) : nullptr;
-        if (!out) return Fail(key, ("names an unknown sound \"" + name + "\"").c_str());
-        return true;
-    }
-};
 
 bool ApplyAnchorPreset(const std::string& preset, RectTransform& r) {
     struct P {
@@ -134,7 +71,7 @@ bool ReadRect(const json& j, RectTransform& r, const std::string& where, std::st
         error = where + ": \"rect\" must be an object or a preset name";
         return false;
     }
-    Reader rd{j, where, error};
+    PropertyReader rd{j, where, error};
     std::string preset;
     if (!rd.String("anchor", preset)) return false;
     if (!preset.empty() && !ApplyAnchorPreset(preset, r)) {
@@ -153,7 +90,7 @@ T& Ensure(GameObject& o) {
 
 bool ReadImage(GameObject& o, const json& j, const std::string& where, std::string& error) {
     auto& img = Ensure<Image>(o);
-    Reader rd{j, where, error};
+    PropertyReader rd{j, where, error};
     std::string type = "simple";
     float alpha = -1.0f;
     if (!rd.SpriteRef("sprite", img.sprite) || !rd.Colour("color", img.color) || !rd.String("type", type) ||
@@ -175,7 +112,7 @@ bool ReadImage(GameObject& o, const json& j, const std::string& where, std::stri
 
 bool ReadText(GameObject& o, const json& j, const std::string& where, std::string& error) {
     auto& t = Ensure<Text>(o);
-    Reader rd{j, where, error};
+    PropertyReader rd{j, where, error};
     std::string align = "center", valign = "middle";
     float alpha = -1.0f;
     if (!rd.String("text", t.text) || !rd.Int("size", t.fontSize) || !rd.Colour("color", t.color) ||
@@ -204,7 +141,7 @@ bool ReadText(GameObject& o, const json& j, const std::string& where, std::strin
 }
 
 bool ReadInput(GameObject& o, const json& j, const std::string& where, std::string& error) {
-    Reader rd{j, where, error};
+    PropertyReader rd{j, where, error};
     std::string type = "standard", placeholder, text;
     int size = 40;
     Color color{0.13f, 0.15f, 0.2f, 1.0f};
@@ -242,7 +179,7 @@ bool ReadInput(GameObject& o, const json& j, const std::string& where, std::stri
 
 bool ReadLayout(GameObject& o, const json& j, const std::string& where, std::string& error) {
     auto& l = Ensure<LayoutGroup>(o);
-    Reader rd{j, where, error};
+    PropertyReader rd{j, where, error};
     std::string kind = "vertical";
     Vec2 pad{l.padLeft, l.padTop};
     if (!rd.String("kind", kind) || !rd.Float("spacing", l.spacing) || !rd.Vec("padding", pad) ||
@@ -268,50 +205,50 @@ bool ReadEngineParts(GameObject& o, const json& d, const std::string& where, std
     if (d.contains("text") && !ReadText(o, d["text"], where + "/text", error)) return false;
     if (d.contains("button")) {
         auto& b = Ensure<Button>(o);
-        Reader rd{d["button"], where + "/button", error};
+        PropertyReader rd{d["button"], where + "/button", error};
         if (!rd.Bool("interactable", b.interactable)) return false;
         if (!o.GetComponent<Graphic>()) o.AddComponent<Image>().color = {1, 1, 1, 0};
     }
     if (d.contains("input") && !ReadInput(o, d["input"], where + "/input", error)) return false;
     if (d.contains("scroll")) {
         auto& s = Ensure<ScrollRect>(o);
-        Reader rd{d["scroll"], where + "/scroll", error};
+        PropertyReader rd{d["scroll"], where + "/scroll", error};
         if (!rd.Bool("horizontal", s.horizontal) || !rd.Bool("vertical", s.vertical)) return false;
         if (!o.GetComponent<Graphic>()) o.AddComponent<Image>().color = {1, 1, 1, 0};
     }
     if (d.contains("scrollbar")) {
         auto& s = Ensure<Scrollbar>(o);
-        Reader rd{d["scrollbar"], where + "/scrollbar", error};
+        PropertyReader rd{d["scrollbar"], where + "/scrollbar", error};
         if (!rd.Float("value", s.value) || !rd.Float("size", s.size)) return false;
     }
     if (d.contains("layout") && !ReadLayout(o, d["layout"], where + "/layout", error)) return false;
     if (d.contains("canvas")) {
         auto& c = Ensure<Canvas>(o);
-        Reader rd{d["canvas"], where + "/canvas", error};
+        PropertyReader rd{d["canvas"], where + "/canvas", error};
         if (!rd.Int("sortingOrder", c.sortingOrder)) return false;
     }
     if (d.contains("camera")) {
         auto& c = Ensure<Camera>(o);
-        Reader rd{d["camera"], where + "/camera", error};
+        PropertyReader rd{d["camera"], where + "/camera", error};
         if (!rd.Float("size", c.orthographicSize) || !rd.Colour("background", c.background)) return false;
     }
     if (d.contains("sprite")) {
         auto& s = Ensure<SpriteRenderer>(o);
-        Reader rd{d["sprite"], where + "/sprite", error};
+        PropertyReader rd{d["sprite"], where + "/sprite", error};
         if (!rd.SpriteRef("sprite", s.sprite) || !rd.Vec("size", s.size) || !rd.Colour("color", s.color) ||
             !rd.Int("order", s.sortingOrder))
             return false;
     }
     if (d.contains("audio")) {
         auto& a = o.AddComponent<AudioSource>();
-        Reader rd{d["audio"], where + "/audio", error};
+        PropertyReader rd{d["audio"], where + "/audio", error};
         if (!rd.ClipRef("clip", a.clip) || !rd.Bool("loop", a.loop) ||
             !rd.Bool("playOnAwake", a.playOnAwake) || !rd.Float("volume", a.volume))
             return false;
     }
     if (d.contains("joystick")) {
         auto& js = Ensure<Joystick>(o);
-        Reader rd{d["joystick"], where + "/joystick", error};
+        PropertyReader rd{d["joystick"], where + "/joystick", error};
         if (!rd.Float("radius", js.radius)) return false;
     }
     return true;
@@ -321,7 +258,7 @@ std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath
                                     std::string& error);
 
 bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth, std::string& error) {
-    Reader rd{d, where, error};
+    PropertyReader rd{d, where, error};
     bool active = true;
     float rotation = o.localRotation;
     Vec2 position = o.localPosition, scale = o.localScale;

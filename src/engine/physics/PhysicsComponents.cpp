@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../GameObject.h"
+#include "../PropertyReader.h"
 #include "../Template.h"
 #include "Collider2D.h"
 #include "Rigidbody2D.h"
@@ -13,56 +14,14 @@ namespace {
 
 using nlohmann::json;
 
-// Reads optional keys of a component description; the first bad one sets `error`.
-struct Props {
-    const json& j;
-    std::string& error;
-
-    bool Fail(const char* key, const char* what) {
-        error = std::string("\"") + key + "\" " + what;
-        return false;
-    }
-    bool Float(const char* key, float& out, float min) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_number()) return Fail(key, "must be a number");
-        float v = j[key].get<float>();
-        if (!(v >= min)) return Fail(key, "must not be negative");
-        out = v;
-        return true;
-    }
-    bool Positive(const char* key, float& out) {
-        if (!Float(key, out, 0.0f)) return false;
-        if (j.contains(key) && out <= 0.0f) return Fail(key, "must be above zero");
-        return true;
-    }
-    bool Bool(const char* key, bool& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_boolean()) return Fail(key, "must be true or false");
-        out = j[key].get<bool>();
-        return true;
-    }
-    bool Vec(const char* key, Vec2& out) {
-        if (!j.contains(key)) return true;
-        const json& v = j[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(key, "must be two numbers");
-        out = {v[0].get<float>(), v[1].get<float>()};
-        return true;
-    }
-    bool Bits(const char* key, uint16_t& out) {
-        if (!j.contains(key)) return true;
-        if (!j[key].is_number_integer() || j[key].get<long long>() < 0 || j[key].get<long long>() > 0xFFFF)
-            return Fail(key, "must be a whole number 0..65535");
-        out = static_cast<uint16_t>(j[key].get<long long>());
-        return true;
-    }
-};
+// Component descriptions name no element: the template loader puts the element before the message.
+const std::string kNoElement;
 
 // Collider keys into a scratch collider; the caller copies them onto the real one.
-bool ReadCollider(Collider2D& c, Props& p) {
+bool ReadCollider(Collider2D& c, PropertyReader& p) {
     float friction = c.material.friction, bounce = c.material.bounce;
     if (!p.Vec("offset", c.offset) || !p.Bool("isTrigger", c.isTrigger) ||
-        !p.Float("friction", friction, 0.0f) || !p.Float("bounce", bounce, 0.0f) ||
+        !p.NonNegative("friction", friction) || !p.NonNegative("bounce", bounce) ||
         !p.Bits("category", c.category) || !p.Bits("mask", c.mask))
         return false;
     if (bounce > 1.0f) return p.Fail("bounce", "must be 0..1");
@@ -79,7 +38,7 @@ void CopyCollider(const Collider2D& from, Collider2D& to) {
 }
 
 Component* MakeRigidbody(GameObject& o, const json& j, std::string& error) {
-    Props p{j, error};
+    PropertyReader p{j, kNoElement, error};
     std::string type = "dynamic";
     if (j.contains("bodyType")) {
         if (!j["bodyType"].is_string()) return p.Fail("bodyType", "must be a text"), nullptr;
@@ -96,7 +55,7 @@ Component* MakeRigidbody(GameObject& o, const json& j, std::string& error) {
         return p.Fail("bodyType", "must be \"dynamic\", \"kinematic\" or \"static\""), nullptr;
     float mass = 1.0f, drag = 0.0f;
     bool continuous = false;
-    if (!p.Positive("mass", mass) || !p.Float("drag", drag, 0.0f) || !p.Bool("continuous", continuous))
+    if (!p.Positive("mass", mass) || !p.NonNegative("drag", drag) || !p.Bool("continuous", continuous))
         return nullptr;
     auto& rb = o.AddComponent<Rigidbody2D>();
     rb.bodyType = bodyType;
@@ -108,7 +67,7 @@ Component* MakeRigidbody(GameObject& o, const json& j, std::string& error) {
 
 // Template objects are built detached, so a component wakes only once everything below is set.
 Component* MakeCircle(GameObject& o, const json& j, std::string& error) {
-    Props p{j, error};
+    PropertyReader p{j, kNoElement, error};
     CircleCollider2D read;
     if (!p.Positive("radius", read.radius) || !ReadCollider(read, p)) return nullptr;
     auto& c = o.AddComponent<CircleCollider2D>();
@@ -118,7 +77,7 @@ Component* MakeCircle(GameObject& o, const json& j, std::string& error) {
 }
 
 Component* MakeBox(GameObject& o, const json& j, std::string& error) {
-    Props p{j, error};
+    PropertyReader p{j, kNoElement, error};
     BoxCollider2D read;
     if (!p.Vec("size", read.size) || !ReadCollider(read, p)) return nullptr;
     if (!(read.size.x > 0.0f && read.size.y > 0.0f)) return p.Fail("size", "must be above zero"), nullptr;

@@ -1,0 +1,95 @@
+#include "PropertyReader.h"
+
+#include "App.h"
+#include "Sprite.h"
+
+namespace engine {
+
+bool PropertyReader::Fail(const std::string& key, const char* what) {
+    error = (where.empty() ? std::string() : where + ": ") + "\"" + key + "\" " + what;
+    return false;
+}
+
+bool PropertyReader::Float(const char* key, float& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_number()) return Fail(key, "must be a number");
+    out = j[key].get<float>();
+    return true;
+}
+
+bool PropertyReader::NonNegative(const char* key, float& out) {
+    float v = out;
+    if (!Float(key, v)) return false;
+    if (!(v >= 0.0f)) return Fail(key, "must not be negative");
+    out = v;
+    return true;
+}
+
+bool PropertyReader::Positive(const char* key, float& out) {
+    if (!Float(key, out)) return false;
+    if (j.contains(key) && out <= 0.0f) return Fail(key, "must be above zero");
+    return true;
+}
+
+bool PropertyReader::Int(const char* key, int& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_number()) return Fail(key, "must be a number");
+    out = j[key].get<int>();
+    return true;
+}
+
+bool PropertyReader::Bool(const char* key, bool& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_boolean()) return Fail(key, "must be true or false");
+    out = j[key].get<bool>();
+    return true;
+}
+
+bool PropertyReader::String(const char* key, std::string& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) return Fail(key, "must be a text");
+    out = j[key].get<std::string>();
+    return true;
+}
+
+bool PropertyReader::Vec(const char* key, Vec2& out) {
+    if (!j.contains(key)) return true;
+    const nlohmann::json& v = j[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        return Fail(key, "must be two numbers");
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+}
+
+bool PropertyReader::Bits(const char* key, uint16_t& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_number_integer() || j[key].get<long long>() < 0 || j[key].get<long long>() > 0xFFFF)
+        return Fail(key, "must be a whole number 0..65535");
+    out = static_cast<uint16_t>(j[key].get<long long>());
+    return true;
+}
+
+bool PropertyReader::Colour(const char* key, Color& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string() || !Color::Parse(j[key].get<std::string>().c_str(), out))
+        return Fail(key, "must be a colour \"#rrggbb\" or \"#rrggbbaa\"");
+    return true;
+}
+
+bool PropertyReader::SpriteRef(const char* key, const Sprite*& out) {
+    std::string name;
+    if (!String(key, name) || name.empty()) return error.empty();
+    out = App::Exists() ? App::Get().resources().GetSprite(name) : nullptr;
+    if (!out) return Fail(key, ("names an unknown sprite \"" + name + "\"").c_str());
+    return true;
+}
+
+bool PropertyReader::ClipRef(const char* key, const AudioClip*& out) {
+    std::string name;
+    if (!String(key, name) || name.empty()) return error.empty();
+    out = App::Exists() ? App::Get().resources().GetClip(name) : nullptr;
+    if (!out) return Fail(key, ("names an unknown sound \"" + name + "\"").c_str());
+    return true;
+}
+
+}  // namespace engine
