@@ -20,6 +20,8 @@
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "net/Json.h"
+#include "support/ClientState.h"
+#include "support/HeadlessApp.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -64,26 +66,13 @@ class AccountFlow : public ::testing::Test {
 
     // One start of the client program: an engine, the stored preferences of the data folder, the menu.
     void StartClient() {
-        engine::AppOptions o;
-        o.headless = true;
-        o.fixedDt = 0.02;
-        o.paceToRealClock = false;
-        o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
-        app = std::make_unique<engine::App>(o);
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         RegisterConnectionComponents();
         InstallScreenHooks(std::make_unique<NotificationLog>(&notifications));
         StoredPrefs::Open(dataDir);
-        app->scenes().Register("Menu", [](engine::Scene& s) {
-            s.CreateRoot("Canvas");
-            if (engine::App::Get().scenes().Find("UserManager")) return;
-            std::string e;
-            auto holder =
-                engine::templates::Build(*engine::App::Get().resources().GetTemplate("UserManager"), e);
-            if (holder) s.AdoptRoot(std::move(holder));
-            Constants::Init();
-        });
+        testsupport::RegisterMenuWithConnection(*app);
         app->scenes().Register("Offline", [](engine::Scene& s) { s.CreateRoot("Canvas"); });
         app->scenes().LoadScene("Menu");
         app->Frame(0.02f);

@@ -15,7 +15,9 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
+#include "support/ClientState.h"
 #include "support/FakeSocket.h"
+#include "support/HeadlessApp.h"
 
 // Screen hooks that record every call as one line ("PlayUpdateOnlineCount", "ShowNotification msg")
 // and report the screen and pop-up names a test sets.
@@ -86,38 +88,16 @@ class RecordingHooks final : public ScreenHooks {
 class ConnectionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::AppOptions o;
-        o.headless = true;
-        o.fixedDt = 0.02;
-        o.paceToRealClock = false;
-        o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
-        app = std::make_unique<engine::App>(o);
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         RegisterConnectionComponents();
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
-        SocketManager::SetSocketFactory([this] {
-            auto socket = std::make_unique<testsupport::FakeSocket>();
-            socket->SetId("me");
-            socket->SetConnected(true);
-            sockets.push_back(socket.get());
-            return socket;
-        });
+        testsupport::ResetClientState();
+        testsupport::UseFakeSockets([this](testsupport::FakeSocket* s) { sockets.push_back(s); });
         auto hooksOwned = std::make_unique<RecordingHooks>();
         hooks = hooksOwned.get();
         InstallScreenHooks(std::move(hooksOwned));
-        app->scenes().Register("Menu", [](engine::Scene& s) {
-            s.CreateRoot("Canvas");
-            if (engine::App::Get().scenes().Find("UserManager")) return;
-            std::string e;
-            auto holder =
-                engine::templates::Build(*engine::App::Get().resources().GetTemplate("UserManager"), e);
-            ASSERT_TRUE(holder) << e;
-            s.AdoptRoot(std::move(holder));
-            Constants::Init();
-        });
+        testsupport::RegisterMenuWithConnection(*app);
         for (const char* name : {"Online", "Offline"})
             app->scenes().Register(name, [](engine::Scene& s) { s.CreateRoot("Canvas"); });
     }
@@ -126,9 +106,7 @@ class ConnectionTest : public ::testing::Test {
         app.reset();
         InstallScreenHooks(nullptr);
         SocketManager::SetSocketFactory(nullptr);
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
+        testsupport::ResetClientState();
     }
 
     // Loads the menu and runs its first frame (the connection object registers its handlers).
@@ -151,10 +129,7 @@ class ConnectionTest : public ::testing::Test {
         ASSERT_TRUE(socket().InjectRaw(event, json)) << json;
         app->Frame(0.02f);
     }
-    void RunFor(double seconds) {
-        int frames = static_cast<int>(seconds / 0.02 + 0.5);
-        for (int i = 0; i < frames; ++i) app->Frame(0.02f);
-    }
+    void RunFor(double seconds) { testsupport::RunFor(*app, seconds); }
     // Signs in as user 12 ("ali") with a typical record.
     void SignIn(const std::string& extra = "") {
         std::string data =

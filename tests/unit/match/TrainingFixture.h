@@ -19,17 +19,15 @@
 #include "match/MatchComponents.h"
 #include "match/Offline.h"
 #include "match/Player.h"
+#include "support/HeadlessApp.h"
 
 // The real scene "Offline" from the assets on a headless engine, one 0.02 s physics step per frame.
 class TrainingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        app = std::make_unique<engine::App>(engine::AppOptions{.headless = true,
-                                                               .fixedDt = 0.02,
-                                                               .paceToRealClock = false,
-                                                               .assetsDir = DISCSOCCER_SOURCE_DIR "/assets"});
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         RegisterMatchComponents();
         engine::PhysicsWorld::Install(*app);
         RegisterSceneFromAssets("Offline");

@@ -10,19 +10,15 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "support/HeadlessApp.h"
 
 // A headless engine on the real assets, a fixed 0.02 s frame and an empty scene "Test" with a canvas.
 class MenuEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::AppOptions o;
-        o.headless = true;
-        o.fixedDt = 0.02;
-        o.paceToRealClock = false;
-        o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
-        app = std::make_unique<engine::App>(o);
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         app->SeedRandom(7);
         app->scenes().Register(
             "Test", [](engine::Scene& s) { s.CreateRoot("Canvas").AddComponent<engine::Canvas>(); });
@@ -36,10 +32,7 @@ class MenuEngineTest : public ::testing::Test {
 
     engine::GameObject& canvas() { return *app->scenes().active().FindPath("Canvas"); }
     // Runs frames of 0.02 s for `seconds` of game time.
-    void RunFor(double seconds) {
-        int frames = static_cast<int>(seconds / 0.02 + 0.5);
-        for (int i = 0; i < frames; ++i) app->Frame(0.02f);
-    }
+    void RunFor(double seconds) { testsupport::RunFor(*app, seconds); }
 
     std::unique_ptr<engine::App> app;
 };

@@ -24,31 +24,26 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "menu/Settings.h"
+#include "support/ClientState.h"
 #include "support/FakeSocket.h"
+#include "support/HeadlessApp.h"
 
 // The real "Menu" scene on a headless engine with a fixed 0.02 s frame, its connection object talking to a
 // FakeSocket, the preferences in memory and nobody signed in.
 class MenuSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        StoredPrefs::Close();
-        UserManager::Clear();
+        testsupport::ResetClientState();
         InstallScreenHooks(nullptr);
-        Constants::ResetPictures();
         SocketManager::SetSocketFactory([this] {
             auto s = std::make_unique<testsupport::FakeSocket>();
             s->SetConnected(true);
             socket = s.get();
             return s;
         });
-        engine::AppOptions o;
-        o.headless = true;
-        o.fixedDt = 0.02;
-        o.paceToRealClock = false;
-        o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
-        app = std::make_unique<engine::App>(o);
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         app::RegisterGameComponents();  // every screen the menu may open, as the program has them
         app->scenes().Register("Menu", [](engine::Scene& s) {
             const nlohmann::json* scene = engine::App::Get().resources().GetScene("Menu");
@@ -93,10 +88,7 @@ class MenuSceneTest : public ::testing::Test {
         ASSERT_NE(b, nullptr) << name << " is no button";
         b->Click();
     }
-    void RunFor(double seconds) {
-        int frames = static_cast<int>(seconds / 0.02 + 0.5);
-        for (int i = 0; i < frames; ++i) app->Frame(0.02f);
-    }
+    void RunFor(double seconds) { testsupport::RunFor(*app, seconds); }
     std::string CurrentScreen() {
         engine::GameObject* s = Menu::Instance->currentScreen.get();
         return s ? s->name() : "";

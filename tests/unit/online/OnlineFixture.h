@@ -26,7 +26,9 @@
 #include "match/Game.h"
 #include "match/MatchComponents.h"
 #include "match/Player.h"
+#include "support/ClientState.h"
 #include "support/FakeSocket.h"
+#include "support/HeadlessApp.h"
 
 // An advertising service that has its interstitial ready and counts what it is asked.
 class CountingAds final : public AdsService {
@@ -45,37 +47,19 @@ class CountingAds final : public AdsService {
 class OnlineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        app = std::make_unique<engine::App>(engine::AppOptions{.headless = true,
-                                                               .fixedDt = 0.02,
-                                                               .paceToRealClock = false,
-                                                               .assetsDir = DISCSOCCER_SOURCE_DIR "/assets"});
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         RegisterConnectionComponents();
         RegisterMatchComponents();
         Game::Register();
         engine::PhysicsWorld::Install(*app);
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
+        testsupport::ResetClientState();
         auto ads = std::make_unique<CountingAds>();
         this->ads = ads.get();
         AdsManager::SetService(std::move(ads));
-        SocketManager::SetSocketFactory([this] {
-            auto socket = std::make_unique<testsupport::FakeSocket>();
-            socket->SetId("me");
-            socket->SetConnected(true);
-            fake = socket.get();
-            return socket;
-        });
-        app->scenes().Register("Menu", [](engine::Scene& s) {
-            s.CreateRoot("Canvas");
-            if (engine::App::Get().scenes().Find("UserManager")) return;
-            std::string e;
-            s.AdoptRoot(
-                engine::templates::Build(*engine::App::Get().resources().GetTemplate("UserManager"), e));
-            Constants::Init();
-        });
+        testsupport::UseFakeSockets([this](testsupport::FakeSocket* s) { fake = s; });
+        testsupport::RegisterMenuWithConnection(*app);
         const nlohmann::json* online = app->resources().GetScene("Online");
         ASSERT_TRUE(online);
         for (const auto& root : (*online)["roots"])
@@ -97,9 +81,7 @@ class OnlineTest : public ::testing::Test {
         InstallScreenHooks(nullptr);
         SocketManager::SetSocketFactory(nullptr);
         AdsManager::SetService(nullptr);
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
+        testsupport::ResetClientState();
     }
 
     // A room "room1" owned by `owner`; entries are {"id", "u", "d", "lm", "tn"}.

@@ -23,34 +23,23 @@
 #include "menu/MenuComponents.h"
 #include "play/Play.h"
 #include "play/PlayComponents.h"
+#include "support/ClientState.h"
 #include "support/FakeSocket.h"
+#include "support/HeadlessApp.h"
 
 // A headless engine on the real assets with a "Menu" scene whose canvas carries the real menu shell, the
 // real connection object on a FakeSocket (socket id "me"), and the real play screen opened as screen 1.
 class PlayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::AppOptions o;
-        o.headless = true;
-        o.fixedDt = 0.02;
-        o.paceToRealClock = false;
-        o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
-        app = std::make_unique<engine::App>(o);
         std::string error;
-        ASSERT_TRUE(app->resources().Load(error)) << error;
+        app = testsupport::MakeHeadlessApp(error);
+        ASSERT_TRUE(app) << error;
         RegisterConnectionComponents();
         RegisterMenuComponents();
         RegisterPlayComponents();
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
-        SocketManager::SetSocketFactory([this] {
-            auto socket = std::make_unique<testsupport::FakeSocket>();
-            socket->SetId("me");
-            socket->SetConnected(true);
-            sockets.push_back(socket.get());
-            return socket;
-        });
+        testsupport::ResetClientState();
+        testsupport::UseFakeSockets([this](testsupport::FakeSocket* s) { sockets.push_back(s); });
         app->scenes().Register("Menu", [](engine::Scene& s) { BuildCanvas(s); });
         app->scenes().Register("Online", [](engine::Scene& s) { s.CreateRoot("Canvas"); });
     }
@@ -60,9 +49,7 @@ class PlayTest : public ::testing::Test {
         app.reset();
         InstallScreenHooks(nullptr);
         SocketManager::SetSocketFactory(nullptr);
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
+        testsupport::ResetClientState();
     }
 
     // A canvas with the menu shell; screen 1 is the play screen.
@@ -114,10 +101,7 @@ class PlayTest : public ::testing::Test {
         ASSERT_TRUE(socket().InjectRaw(event, json)) << json;
         app->Frame(0.02f);
     }
-    void RunFor(double seconds) {
-        int frames = static_cast<int>(seconds / 0.02 + 0.5);
-        for (int i = 0; i < frames; ++i) app->Frame(0.02f);
-    }
+    void RunFor(double seconds) { testsupport::RunFor(*app, seconds); }
     bool Sent(const std::string& wire) const {
         for (const std::string& e : sockets.back()->Emits())
             if (e == wire) return true;
