@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -30,45 +31,47 @@ std::filesystem::path FindAssets(const char* argv0) {
     return std::filesystem::path(DISCSOCCER_SOURCE_DIR) / "assets";
 }
 
-// Lines read from standard input by a reader thread, handed to the main thread each frame.
+// Lines read from standard input by a reader thread, handed to the main thread each frame. The reader
+// stays blocked in a read until the process ends, so what it writes to lives as long as either side.
 class StdinLines {
   public:
     StdinLines() {
-        reader_ = std::thread([this] {
+        std::thread([shared = shared_] {
             std::string line;
             while (std::getline(std::cin, line)) {
-                std::lock_guard lock(mutex_);
-                lines_.push_back(std::move(line));
-                arrived_.notify_one();
+                std::lock_guard lock(shared->mutex);
+                shared->lines.push_back(std::move(line));
+                shared->arrived.notify_one();
             }
-            std::lock_guard lock(mutex_);
-            closed_ = true;
-            arrived_.notify_one();
-        });
-        reader_.detach();  // blocked in a read until the process ends
+            std::lock_guard lock(shared->mutex);
+            shared->closed = true;
+            shared->arrived.notify_one();
+        }).detach();
     }
     // Moves the waiting lines out; `closed` turns true once standard input has ended.
     void Take(std::vector<std::string>& out, bool& closed) {
-        std::lock_guard lock(mutex_);
-        out.swap(lines_);
-        lines_.clear();
-        closed = closed_;
+        std::lock_guard lock(shared_->mutex);
+        out.swap(shared_->lines);
+        shared_->lines.clear();
+        closed = shared_->closed;
     }
     // Like Take, but first waits until a line has come or standard input has ended.
     void WaitAndTake(std::vector<std::string>& out, bool& closed) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [this] { return !lines_.empty() || closed_; });
-        out.swap(lines_);
-        lines_.clear();
-        closed = closed_;
+        std::unique_lock lock(shared_->mutex);
+        shared_->arrived.wait(lock, [this] { return !shared_->lines.empty() || shared_->closed; });
+        out.swap(shared_->lines);
+        shared_->lines.clear();
+        closed = shared_->closed;
     }
 
   private:
-    std::thread reader_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> lines_;
-    bool closed_ = false;
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::vector<std::string> lines;
+        bool closed = false;
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace
