@@ -1,18 +1,22 @@
 #include "Camera.h"
 
+#include "ComponentList.h"
+
 #include "App.h"
 #include "GameObject.h"
 
 namespace engine {
 
+Camera::Camera() {
+    ComponentList<Camera>::Add(this);
+}
+
+Camera::~Camera() {
+    ComponentList<Camera>::Remove(this);
+}
+
 Camera* Camera::main() {
-    if (!App::Exists()) return nullptr;
-    Camera* found = nullptr;
-    App::Get().scenes().active().ForEachComponent([&found](Component& c) {
-        if (!found && c.isActiveAndEnabled())
-            if (auto* cam = dynamic_cast<Camera*>(&c)) found = cam;
-    });
-    return found;
+    return ComponentList<Camera>::FirstActive();
 }
 
 Vec2 Camera::WorldToViewport(Vec2 world, float aspect) const {

@@ -12,6 +12,8 @@ class Camera : public Component {
     float orthographicSize = 5.0f;
     Color background{0.05f, 0.2f, 0.08f, 1.0f};
 
+    Camera();
+    ~Camera() override;
     static Camera* main();  // the first active camera of the active scene
 
     // World point to viewport (0..1, y up) for a screen of this aspect (width / height).

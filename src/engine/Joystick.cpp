@@ -1,6 +1,7 @@
 #include "Joystick.h"
 
 #include "App.h"
+#include "ComponentList.h"
 #include "GameObject.h"
 #include "ui/Canvas.h"
 
@@ -19,14 +20,16 @@ void Joystick::SetOverride(Vec2 direction) {
     PlaceKnob();
 }
 
+Joystick::Joystick() {
+    ComponentList<Joystick>::Add(this);
+}
+
+Joystick::~Joystick() {
+    ComponentList<Joystick>::Remove(this);
+}
+
 Joystick* Joystick::Find() {
-    if (!App::Exists()) return nullptr;
-    Joystick* found = nullptr;
-    App::Get().scenes().active().ForEachComponent([&found](Component& c) {
-        if (!found && c.isActiveAndEnabled())
-            if (auto* j = dynamic_cast<Joystick*>(&c)) found = j;
-    });
-    return found;
+    return ComponentList<Joystick>::FirstActive();
 }
 
 void Joystick::OnPointerDown(Vec2 pos) {

@@ -19,6 +19,8 @@ class Joystick : public Component, public PointerHandler {
     // Holds the stick at `direction` (clamped to length 1) until released with a zero vector.
     void SetOverride(Vec2 direction);
 
+    Joystick();
+    ~Joystick() override;
     static Joystick* Find();  // the first active joystick of the active scene
 
     void OnPointerDown(Vec2 pos) override;
