@@ -163,16 +163,17 @@ Json ControlInterface::Execute(const Json& c) {
 }
 
 std::string ControlInterface::Press(GameObject& o) {
-    std::string path = o.Path();
-    if (!o.activeInHierarchy() || o.destroyed()) return "\"" + path + "\" is not active";
+    // The path is only spelt out for a refusal: the bot presses every frame until a press goes through.
+    auto refused = [&o](const std::string& why) { return "\"" + o.Path() + "\" " + why; };
+    if (!o.activeInHierarchy() || o.destroyed()) return refused("is not active");
     auto* button = o.GetComponent<engine::Button>();
-    if (!button) return "\"" + path + "\" is not a button";
-    if (!button->interactable) return "\"" + path + "\" is not interactable";
+    if (!button) return refused("is not a button");
+    if (!button->interactable) return refused("is not interactable");
     auto& events = engine::App::Get().events();
     engine::Vec2 at = engine::ui::CenterOf(o);
     if (events.Target(at) != &o) {
         GameObject* hit = engine::ui::HitTest(at);
-        return "\"" + path + "\" is covered by \"" + (hit ? hit->Path() : std::string("nothing")) + "\"";
+        return refused("is covered by \"" + (hit ? hit->Path() : std::string("nothing")) + "\"");
     }
     // A pointer of its own, so a finger held elsewhere (the joystick) is not disturbed.
     constexpr int kPressPointer = engine::EventSystem::kMaxPointers - 1;

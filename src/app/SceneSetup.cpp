@@ -3,7 +3,6 @@
 #include "connection/SocketManager.h"
 #include "engine/App.h"
 #include "engine/Template.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "match/MatchComponents.h"
 #include "menu/IntroSplash.h"
 #include "menu/Loading.h"
@@ -15,8 +14,7 @@ namespace app {
 using nlohmann::json;
 
 void RegisterGameComponents() {
-    engine::RegisterPhysicsComponents();
-    SocketManager::Register();
+    RegisterConnectionComponents();
     Loading::Register();
     IntroSplash::Register();
     RegisterMenuComponents();

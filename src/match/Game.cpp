@@ -1,12 +1,9 @@
 #include "match/Game.h"
 
 #include <spdlog/spdlog.h>
-#include <algorithm>
-#include <cmath>
 
 #include "connection/Constants.h"
 #include "connection/SocketManager.h"
-#include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
@@ -16,7 +13,6 @@
 #include "engine/Tween.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
 #include "match/ClockAnimator.h"
@@ -47,10 +43,31 @@ constexpr const char* kMarkerNames[] = {"", "RedMarker", "BlueMarker"};  // by t
 
 }  // namespace
 
+namespace {
+struct Route {
+    const char* event;
+    void (Game::*handler)(const net::Json&);
+};
+// The in-match events and their handlers, in one table.
+constexpr Route kRoutes[] = {{"roomOwnerChanged", &Game::OnRoomOwnerChanged},
+                             {"playerReady", &Game::OnPlayerReady},
+                             {"allPlayerReady", &Game::OnAllPlayerReady},
+                             {"OnGameData", &Game::OnGameData},
+                             {"time", &Game::OnTime},
+                             {"timeUp", &Game::OnTimeUp},
+                             {"goal", &Game::OnGoal},
+                             {"goalFinish", &Game::OnGoalFinish},
+                             {"throwBall", &Game::OnThrowBall},
+                             {"throwBallPass", &Game::OnThrowBallPass},
+                             {"disableLeftRight", &Game::OnDisableLeftRight}};
+}  // namespace
+
 const std::vector<std::string>& Game::HandledEvents() {
-    static const std::vector<std::string> names{
-        "roomOwnerChanged", "playerReady", "allPlayerReady", "OnGameData",      "time", "timeUp", "goal",
-        "goalFinish",       "throwBall",   "throwBallPass",  "disableLeftRight"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const Route& r : kRoutes) list.emplace_back(r.event);
+        return list;
+    }();
     return names;
 }
 
@@ -59,7 +76,6 @@ void Game::Awake() {
 }
 
 void Game::OnEnable() {
-    cam = gameObject().GetComponent<engine::Camera>();
     socketIO = SocketManager::Instance ? SocketManager::Instance->socketIO.get() : nullptr;
     sid_ = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
     if (!socketIO) spdlog::warn("online match: no connection object; nothing is sent or received");
@@ -83,25 +99,11 @@ void Game::OnDestroy() {
 
 void Game::RegisterHandlers() {
     if (handlersRegistered_ || !socketIO) return;
-    using Member = void (Game::*)(const net::Json&);
-    static constexpr Member kHandlers[] = {&Game::OnRoomOwnerChanged,
-                                           &Game::OnPlayerReady,
-                                           &Game::OnAllPlayerReady,
-                                           &Game::OnGameData,
-                                           &Game::OnTime,
-                                           &Game::OnTimeUp,
-                                           &Game::OnGoal,
-                                           &Game::OnGoalFinish,
-                                           &Game::OnThrowBall,
-                                           &Game::OnThrowBallPass,
-                                           &Game::OnDisableLeftRight};
     auto self = HandleTo(this);
-    for (size_t i = 0; i < HandledEvents().size(); ++i) {
-        Member fn = kHandlers[i];
-        socketIO->On(HandledEvents()[i], [self, fn](const net::Json& e) {
+    for (const Route& r : kRoutes)
+        socketIO->On(r.event, [self, fn = r.handler](const net::Json& e) {
             if (self) (self.get()->*fn)(e);
         });
-    }
     handlersRegistered_ = true;
 }
 
@@ -157,10 +159,6 @@ void Game::FindSceneObjects() {
 void Game::Start() {
     // Objects after the camera in the scene did not exist yet when it was enabled.
     FindSceneObjects();
-    if (ball && !spawned_) {
-        ballVelocity = ball->velocity();
-        ballPosition = ball->position();
-    }
     WireButtons();
     SpawnRoom();
 }
@@ -201,7 +199,10 @@ void Game::SpawnRoom() {
     if (rightStart) rightStart->SetActive(false);
     timer = Constants::MATCH_TIME;
     ShowClock();
-    if (ball) ballPosition = ball->position();
+    if (ball) {
+        ballVelocity = ball->velocity();
+        ballPosition = ball->position();
+    }
     net::Json ready = net::Json::object();
     ready["r"] = room ? EntryText(*room, "n") : std::string();
     Send("playerReady", ready);

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "connection/Constants.h"
-#include "connection/UserManager.h"
 #include "engine/App.h"
-#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
@@ -22,7 +20,6 @@
 #include "net/Json.h"
 
 using engine::App;
-using engine::Ease;
 using engine::GameObject;
 using engine::Tween;
 using engine::Vec2;

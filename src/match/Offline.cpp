@@ -2,11 +2,9 @@
 
 #include <spdlog/spdlog.h>
 #include <algorithm>
-#include <cmath>
 
 #include "connection/Constants.h"
 #include "connection/SocketManager.h"
-#include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
 #include "engine/Audio.h"

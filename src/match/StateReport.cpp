@@ -1,7 +1,5 @@
 #include "StateReport.h"
 
-#include <cmath>
-
 #include "net/Json.h"
 
 using engine::Vec2;

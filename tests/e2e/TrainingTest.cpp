@@ -25,13 +25,7 @@ TEST(TrainingJourney, ScoreWithTheJoystickThenLeaveThroughTheBackDialog) {
     // The player attacks the right goal; 60 s of game time is many tries past the goalkeeper.
     e2e::PitchDriver driver(client, "//Player", 11.8);
     auto scored = [&] { return client.Text("//redGoalText") != "0"; };
-    for (int step = 0; step < 1500 && !scored(); ++step) {
-        ASSERT_TRUE(driver.Step()) << client.Log();
-        if (step % 25 == 0)
-            fprintf(stderr, "DBG %d %s %s\n", step,
-                    client.Send(Json{{"cmd", "get"}, {"path", "//Player"}})["position"].dump().c_str(),
-                    client.Send(Json{{"cmd", "get"}, {"path", "//top"}})["position"].dump().c_str());
-    }
+    for (int step = 0; step < 1500 && !scored(); ++step) ASSERT_TRUE(driver.Step()) << client.Log();
     driver.Release();
     ASSERT_TRUE(scored()) << "no goal in 60 s of play";
     EXPECT_EQ(client.Text("//redGoalText"), "1");
