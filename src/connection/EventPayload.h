@@ -17,10 +17,7 @@ class EventPayload {
     // `parent`, prefixed with `context` ("a friend entry").
     EventPayload(EventPayload& parent, const net::Json& object, std::string_view context);
 
-    std::string_view event() const { return event_; }
-
     bool ok() const { return ok_; }
-    const net::Json& json() const { return payload_; }
 
     // Required fields: a problem is logged and ok() turns false.
     std::optional<std::int32_t> Int(std::string_view key);  // a number, truncated toward zero

@@ -54,14 +54,6 @@ void StoredPrefs::Close() {
     s.memory = {};
 }
 
-bool StoredPrefs::IsOpen() {
-    return S().prefs != nullptr;
-}
-
-std::filesystem::path StoredPrefs::PrefsFile() {
-    return S().prefs ? S().prefs->File() : std::filesystem::path();
-}
-
 int StoredPrefs::GetInt(std::string_view key) {
     Store& s = S();
     if (s.prefs) return s.prefs->GetInt(key);

@@ -24,9 +24,6 @@ class StoredPrefs {
     static void Open(const std::filesystem::path& folder, std::unique_ptr<engine::SecretStore> secrets);
     // Back to the in-memory store, empty.
     static void Close();
-    static bool IsOpen();
-    // The prefs file in use; empty while in memory.
-    static std::filesystem::path PrefsFile();
 
     static int GetInt(std::string_view key);
     static std::string GetString(std::string_view key);

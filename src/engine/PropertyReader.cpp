@@ -52,6 +52,18 @@ bool PropertyReader::String(const char* key, std::string& out) {
     return true;
 }
 
+bool PropertyReader::Strings(const char* key, std::vector<std::string>& out) {
+    if (!j.contains(key)) return true;
+    const nlohmann::json& v = j[key];
+    if (!v.is_array()) return Fail(key, "must be an array of texts");
+    out.clear();
+    for (const nlohmann::json& s : v) {
+        if (!s.is_string()) return Fail(key, "must be an array of texts");
+        out.push_back(s.get<std::string>());
+    }
+    return true;
+}
+
 bool PropertyReader::Vec(const char* key, Vec2& out) {
     if (!j.contains(key)) return true;
     const nlohmann::json& v = j[key];

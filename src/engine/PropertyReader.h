@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,10 @@ struct Sprite;
 // key leaves the value as it is; a key of the wrong kind sets `error` to one line naming it (after
 // `where`, the element, when that is not empty) and the call returns false.
 struct PropertyReader {
+    // `where` for a description that names no element (a component's properties: the template loader
+    // puts the element before the message).
+    static inline const std::string kNoElement;
+
     const nlohmann::json& j;
     const std::string& where;
     std::string& error;
@@ -27,6 +32,7 @@ struct PropertyReader {
     bool Int(const char* key, int& out);
     bool Bool(const char* key, bool& out);
     bool String(const char* key, std::string& out);
+    bool Strings(const char* key, std::vector<std::string>& out);  // an array of texts
     bool Vec(const char* key, Vec2& out);
     bool Bits(const char* key, uint16_t& out);  // a whole number 0..65535
     bool Colour(const char* key, Color& out);   // "#rrggbb" or "#rrggbbaa"

@@ -7,7 +7,6 @@
 #include "PlaceholderScreen.h"
 #include "Settings.h"
 #include "ShakeIn.h"
-#include "TemplateProps.h"
 #include "connection/Constants.h"
 #include "connection/StoredPrefs.h"
 #include "engine/App.h"
@@ -15,6 +14,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PropertyReader.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -251,13 +251,13 @@ void Menu::NotificationDCClose() {
 void Menu::Register() {
     templates::RegisterComponent(
         "Menu", [](GameObject& o, const nlohmann::json& props, std::string& error) -> Component* {
-            PropReader rd{props, error};
+            engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
             std::vector<std::string> screens;
             std::string placeholder, holder = "UserManager", note = "Notification", dc = "NotificationDC";
             const AudioClip* clip = nullptr;
             if (!rd.Strings("screens", screens) || !rd.String("placeholderTemplate", placeholder) ||
                 !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
-                !rd.String("notificationDCTemplate", dc) || !rd.Clip("notificationClip", clip))
+                !rd.String("notificationDCTemplate", dc) || !rd.ClipRef("notificationClip", clip))
                 return nullptr;
             auto& m = o.AddComponent<Menu>();
             m.screens = std::move(screens);

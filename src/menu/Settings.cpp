@@ -4,11 +4,11 @@
 
 #include "Menu.h"
 #include "PressAnimation.h"
-#include "TemplateProps.h"
 #include "connection/StoredPrefs.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/PropertyReader.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
@@ -214,15 +214,16 @@ void Settings::ShowLanguageMarks(int id) {
 void Settings::Register() {
     templates::RegisterComponent(
         "Settings", [](GameObject& o, const nlohmann::json& props, std::string& error) -> Component* {
-            PropReader rd{props, error};
+            engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
             const Sprite *cl = nullptr, *cr = nullptr, *son = nullptr, *soff = nullptr, *mon = nullptr,
                          *moff = nullptr, *win = nullptr, *lose = nullptr, *draw = nullptr, *ta = nullptr,
                          *ti = nullptr;
-            if (!rd.Sprite("controlLeft", cl) || !rd.Sprite("controlRight", cr) ||
-                !rd.Sprite("soundOn", son) || !rd.Sprite("soundOff", soff) || !rd.Sprite("musicOn", mon) ||
-                !rd.Sprite("musicOff", moff) || !rd.Sprite("winSprite", win) ||
-                !rd.Sprite("loseSprite", lose) || !rd.Sprite("drawSprite", draw) ||
-                !rd.Sprite("tabActive", ta) || !rd.Sprite("tabInactive", ti))
+            if (!rd.SpriteRef("controlLeft", cl) || !rd.SpriteRef("controlRight", cr) ||
+                !rd.SpriteRef("soundOn", son) || !rd.SpriteRef("soundOff", soff) ||
+                !rd.SpriteRef("musicOn", mon) || !rd.SpriteRef("musicOff", moff) ||
+                !rd.SpriteRef("winSprite", win) || !rd.SpriteRef("loseSprite", lose) ||
+                !rd.SpriteRef("drawSprite", draw) || !rd.SpriteRef("tabActive", ta) ||
+                !rd.SpriteRef("tabInactive", ti))
                 return nullptr;
             auto& s = o.AddComponent<Settings>();
             s.controlLeft = cl;

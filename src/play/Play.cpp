@@ -7,10 +7,12 @@
 #include "SearchingSpinner.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
+#include "engine/PropertyReader.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/PressAnimation.h"
 #include "net/Json.h"
 
 using engine::GameObject;
@@ -102,8 +104,8 @@ void Play::OpenTrainingMode() {
 }
 
 void Play::BackBtn(GameObject& btn) {
-    if (play::AnimationRunning()) return;
-    play::PressThen(btn, [] { play::OpenMenuScreen(0); });
+    if (AnimationRunning()) return;
+    PressAnimation(btn, [] { play::OpenMenuScreen(0); });
 }
 
 ResultSprites Play::resultSprites() const {
@@ -115,17 +117,10 @@ void Play::Register() {
     RegisterComponent(
         "Play", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
             auto& p = o.AddComponent<Play>();
-            auto sprite = [&](const char* key, const engine::Sprite*& out) {
-                if (!props.contains(key)) return true;
-                const auto& v = props[key];
-                out =
-                    v.is_string() ? engine::App::Get().resources().GetSprite(v.get<std::string>()) : nullptr;
-                if (!out) error = std::string("\"") + key + "\" must name a sprite";
-                return out != nullptr;
-            };
-            if (!sprite("winSprite", p.winSprite) || !sprite("loseSprite", p.loseSprite) ||
-                !sprite("drawSprite", p.drawSprite) || !sprite("myRow", p.myRow) ||
-                !sprite("otherRow", p.otherRow) || !sprite("emptyDisc", p.emptyDisc))
+            engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
+            if (!rd.SpriteRef("winSprite", p.winSprite) || !rd.SpriteRef("loseSprite", p.loseSprite) ||
+                !rd.SpriteRef("drawSprite", p.drawSprite) || !rd.SpriteRef("myRow", p.myRow) ||
+                !rd.SpriteRef("otherRow", p.otherRow) || !rd.SpriteRef("emptyDisc", p.emptyDisc))
                 return nullptr;
             auto text = [&](const char* name) -> engine::Text* {
                 GameObject* t = o.FindDeep(name);
@@ -145,11 +140,7 @@ void Play::Register() {
         "SearchingSpinner",
         [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
             auto& s = o.AddComponent<SearchingSpinner>();
-            if (!props.contains("onlyOver")) return &s;
-            const auto& v = props["onlyOver"];
-            s.onlyOver =
-                v.is_string() ? engine::App::Get().resources().GetSprite(v.get<std::string>()) : nullptr;
-            if (!s.onlyOver) error = "\"onlyOver\" must name a sprite";
-            return s.onlyOver ? &s : nullptr;
+            engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
+            return rd.SpriteRef("onlyOver", s.onlyOver) ? &s : nullptr;
         });
 }

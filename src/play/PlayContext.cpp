@@ -1,7 +1,5 @@
 #include "PlayContext.h"
 
-#include "menu/PressAnimation.h"
-
 #include <spdlog/spdlog.h>
 
 #include "connection/Constants.h"
@@ -62,14 +60,6 @@ const engine::Sprite* DiscSprite(std::string_view d) {
 
 const engine::Sprite* CountryFlag(std::string_view code) {
     return Constants::countryFlag(code);
-}
-
-bool AnimationRunning() {
-    return ::AnimationRunning();
-}
-
-void PressThen(engine::GameObject& button, std::function<void()> action) {
-    PressAnimation(button, std::move(action));
 }
 
 void ShowNotification(const std::string& msg) {

@@ -4,7 +4,6 @@
 // requests, the game tables and the menu shell. Kept in one place so the screen's files read like its
 // behaviour.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,10 +40,6 @@ const engine::Sprite* DiscSprite(std::string_view d);
 // The flag of a country code; an unknown code gives the neutral flag.
 const engine::Sprite* CountryFlag(std::string_view code);
 
-// The animation guard: true while any tween runs.
-bool AnimationRunning();
-// The menu's press animation on `button`, then `action`.
-void PressThen(engine::GameObject& button, std::function<void()> action);
 void ShowNotification(const std::string& msg);
 void OpenMenuScreen(int id);
 // The canvas the play screen lives on (its pop-ups are created there).

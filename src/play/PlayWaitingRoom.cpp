@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
+#include "menu/PressAnimation.h"
 #include "net/Json.h"
 
 using engine::GameObject;
@@ -33,7 +34,7 @@ const engine::Sprite* DiscOf(const net::Json& record) {
 
 void Play::FindMatchBtn(bool special) {
     specialRoom = special;
-    if (play::AnimationRunning()) return;
+    if (AnimationRunning()) return;
     const net::Json* user = play::User();
     if (!user) return;
     if (net::GetInt(*user, "ti").value_or(0) <= 0) {
@@ -136,7 +137,7 @@ void Play::FindMatchUpdate() {
 }
 
 void Play::FindMatchCancelBtn() {
-    if (play::AnimationRunning()) return;
+    if (AnimationRunning()) return;
     play::RequestRoomLeave();
 }
 
@@ -150,7 +151,7 @@ void Play::RoomLeft() {
 }
 
 void Play::FindMatchCloseBtn() {
-    if (play::AnimationRunning()) return;
+    if (AnimationRunning()) return;
     if (specialRoom) {
         play::RequestRoomLeave();
         return;

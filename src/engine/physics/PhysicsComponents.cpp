@@ -14,9 +14,6 @@ namespace {
 
 using nlohmann::json;
 
-// Component descriptions name no element: the template loader puts the element before the message.
-const std::string kNoElement;
-
 // Collider keys into a scratch collider; the caller copies them onto the real one.
 bool ReadCollider(Collider2D& c, PropertyReader& p) {
     float friction = c.material.friction, bounce = c.material.bounce;
@@ -38,7 +35,7 @@ void CopyCollider(const Collider2D& from, Collider2D& to) {
 }
 
 Component* MakeRigidbody(GameObject& o, const json& j, std::string& error) {
-    PropertyReader p{j, kNoElement, error};
+    PropertyReader p{j, PropertyReader::kNoElement, error};
     std::string type = "dynamic";
     if (j.contains("bodyType")) {
         if (!j["bodyType"].is_string()) return p.Fail("bodyType", "must be a text"), nullptr;
@@ -67,7 +64,7 @@ Component* MakeRigidbody(GameObject& o, const json& j, std::string& error) {
 
 // Template objects are built detached, so a component wakes only once everything below is set.
 Component* MakeCircle(GameObject& o, const json& j, std::string& error) {
-    PropertyReader p{j, kNoElement, error};
+    PropertyReader p{j, PropertyReader::kNoElement, error};
     CircleCollider2D read;
     if (!p.Positive("radius", read.radius) || !ReadCollider(read, p)) return nullptr;
     auto& c = o.AddComponent<CircleCollider2D>();
@@ -77,7 +74,7 @@ Component* MakeCircle(GameObject& o, const json& j, std::string& error) {
 }
 
 Component* MakeBox(GameObject& o, const json& j, std::string& error) {
-    PropertyReader p{j, kNoElement, error};
+    PropertyReader p{j, PropertyReader::kNoElement, error};
     BoxCollider2D read;
     if (!p.Vec("size", read.size) || !ReadCollider(read, p)) return nullptr;
     if (!(read.size.x > 0.0f && read.size.y > 0.0f)) return p.Fail("size", "must be above zero"), nullptr;
