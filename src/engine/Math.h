@@ -54,8 +54,9 @@ struct Color {
     static bool Parse(const char* text, Color& out);
 };
 
+// Into 0..1; NaN reads as 0 (std::clamp would pass it through).
 inline float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
 }
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;

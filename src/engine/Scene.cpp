@@ -65,16 +65,16 @@ GameObject* Scene::FindPath(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+// Depth first by recursion: scene trees are shallow, and the frame loop's passes need no stack buffer.
+void VisitComponents(const GameObject& o, const std::function<void(Component&)>& fn) {
+    for (auto& c : o.components()) fn(*c);
+    for (auto& ch : o.children()) VisitComponents(*ch, fn);
+}
+}  // namespace
+
 void Scene::ForEachComponent(const std::function<void(Component&)>& fn) const {
-    std::vector<GameObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components()) fn(*c);
-        auto& ch = o->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
-    }
+    for (auto& root : roots_) VisitComponents(*root, fn);
 }
 
 void Scene::CollectIn(std::vector<std::unique_ptr<GameObject>>& list, bool parentActive) {

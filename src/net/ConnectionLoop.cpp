@@ -186,6 +186,11 @@ struct ConnectionLoop::Impl final : TransportListener {
 
     void ConnectFailed(const std::string& reason) {
         spdlog::warn("net: connecting to {} failed: {}", options.url, reason);
+        RetryAfterConnectError(reason);
+    }
+
+    // Drops the half-made connection, retries after the backoff (if any is left) and tells the game.
+    void RetryAfterConnectError(const std::string& reason) {
         Teardown();
         bool retry = ScheduleReconnect();
         Report(InboundItem::Kind::ConnectError, reason, retry);
@@ -413,10 +418,7 @@ struct ConnectionLoop::Impl final : TransportListener {
                 "net: incompatible server at {}: the stream after the WebSocket upgrade is not an "
                 "Engine.IO v4 session ({})",
                 options.url, detail);
-            Teardown();
-            bool retry = ScheduleReconnect();
-            return Report(InboundItem::Kind::ConnectError, "incompatible server: no Engine.IO v4 session",
-                          retry);
+            return RetryAfterConnectError("incompatible server: no Engine.IO v4 session");
         }
         if (!joined) return ConnectFailed(detail);
         switch (failure) {

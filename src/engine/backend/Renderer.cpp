@@ -17,9 +17,8 @@ namespace engine {
 namespace {
 constexpr int kMaxTextPixels = 1024;
 
-// NaN reads as 0.
 Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround((v > 0.0f ? std::min(v, 1.0f) : 0.0f) * 255.0f));
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
 // Both sides positive and finite (false for NaN).
 bool HasArea(Vec2 size) {

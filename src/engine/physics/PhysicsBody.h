@@ -55,6 +55,15 @@ class PhysicsBody {
 inline b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
 }
+inline b2BodyType ToB2(BodyType type) {
+    return type == BodyType::Dynamic     ? b2_dynamicBody
+           : type == BodyType::Kinematic ? b2_kinematicBody
+                                         : b2_staticBody;
+}
+// Box2D takes no negative damping.
+inline float DampingOf(float drag) {
+    return drag < 0.0f ? 0.0f : drag;
+}
 inline Vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
 }

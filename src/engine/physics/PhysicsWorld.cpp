@@ -116,13 +116,6 @@ size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
 }
 
-size_t PhysicsWorld::contactCount() const {
-    size_t n = 0;
-    for (b2Contact* c = const_cast<b2World&>(impl_->world).GetContactList(); c; c = c->GetNext())
-        if (c->IsTouching()) ++n;
-    return n;
-}
-
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl_;
     for (auto& b : w.bodies) {
@@ -151,14 +144,12 @@ void PhysicsWorld::Step(float dt) {
 PhysicsBody& PhysicsWorld::CreateBody(GameObject& object, Rigidbody2D* owner) {
     b2BodyDef def;
     BodyType type = owner ? owner->bodyType : BodyType::Static;
-    def.type = type == BodyType::Dynamic     ? b2_dynamicBody
-               : type == BodyType::Kinematic ? b2_kinematicBody
-                                             : b2_staticBody;
+    def.type = ToB2(type);
     def.position = ToB2(object.position());
     def.fixedRotation = true;
     def.allowSleep = false;
     if (owner) {
-        def.linearDamping = std::max(0.0f, owner->linearDrag);
+        def.linearDamping = DampingOf(owner->linearDrag);
         def.bullet = owner->continuous;
     }
     b2Body* b = impl_->world.CreateBody(&def);
@@ -173,12 +164,9 @@ PhysicsBody& PhysicsWorld::CreateBody(GameObject& object, Rigidbody2D* owner) {
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
     Impl& w = *impl_;
+    if (auto it = w.staticBodies.find(&body.object()); it != w.staticBodies.end() && it->second == &body)
+        w.staticBodies.erase(it);
     body.Orphan();
-    for (auto it = w.staticBodies.begin(); it != w.staticBodies.end(); ++it)
-        if (it->second == &body) {
-            w.staticBodies.erase(it);
-            break;
-        }
     w.world.DestroyBody(body.b2());
     std::erase_if(w.bodies, [&body](auto& b) { return b.get() == &body; });
 }

@@ -32,8 +32,6 @@ class PhysicsWorld : public PhysicsSystem {
     static PhysicsWorld& Install(App& app);
 
     size_t bodyCount() const;
-    // Pairs of shapes touching or overlapping now, for diagnostics.
-    size_t contactCount() const;
 
     // Used by the components.
     PhysicsBody& CreateBody(GameObject& object, Rigidbody2D* owner);

@@ -43,22 +43,15 @@ void Rigidbody2D::AddForce(Vec2 force) {
     if (body_) body_->b2()->ApplyForceToCenter(ToB2(force), true);
 }
 
-void Rigidbody2D::SetMass(float kilograms) {
-    mass = kilograms;
-    if (body_) body_->ApplyMass();
-}
-
 void Rigidbody2D::SetLinearDrag(float drag) {
     linearDrag = drag;
-    if (body_) body_->b2()->SetLinearDamping(drag < 0.0f ? 0.0f : drag);
+    if (body_) body_->b2()->SetLinearDamping(DampingOf(drag));
 }
 
 void Rigidbody2D::SetBodyType(BodyType type) {
     bodyType = type;
     if (!body_) return;
-    body_->b2()->SetType(type == BodyType::Dynamic     ? b2_dynamicBody
-                         : type == BodyType::Kinematic ? b2_kinematicBody
-                                                       : b2_staticBody);
+    body_->b2()->SetType(ToB2(type));
     body_->ApplyMass();
 }
 

@@ -32,7 +32,6 @@ class Rigidbody2D : public Component {
     void SetVelocity(Vec2 velocity);
     // A force in newtons applied through the next physics step only (velocity changes by F/m * dt).
     void AddForce(Vec2 force);
-    void SetMass(float kilograms);
     void SetLinearDrag(float drag);
     void SetBodyType(BodyType type);
 
@@ -44,7 +43,6 @@ class Rigidbody2D : public Component {
     // The world's body for this component, made on first use (colliders call it when they wake
     // before this component does). nullptr without a physics world.
     PhysicsBody* EnsureBody();
-    PhysicsBody* body() const { return body_; }
 
   private:
     friend class PhysicsBody;
