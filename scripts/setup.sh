@@ -9,10 +9,20 @@ PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   libsecret-1-dev libfmt-dev libspdlog-dev fonts-dejavu-core xvfb xauth
   ca-certificates
-  clang libclang-rt-dev  # the libFuzzer targets (DISCSOCCER_FUZZ=ON) need clang and its fuzzer runtime
   gnome-keyring)  # a real Secret Service for the credential-store tests (about 10 s to install)
-# Node.js 20 with npm may come from another repository; only ask Debian for it when it is absent.
-command -v node >/dev/null && command -v npm >/dev/null || PACKAGES+=(nodejs npm)
+# The libFuzzer targets need clang and its fuzzer runtime: DISCSOCCER_FUZZ=ON scripts/setup.sh adds them.
+if [ "${DISCSOCCER_FUZZ:-OFF}" = ON ]; then PACKAGES+=(clang libclang-rt-dev); fi
+# Node.js 20 or later with npm comes from outside Debian 12, whose own nodejs is 18: the server's SQLite
+# driver and its test runner need 20.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "Node.js 20 or later with npm is needed (Debian 12's own nodejs is 18); install it, then run this again." >&2
+  exit 1
+fi
+node_major="$(node -p 'process.versions.node.split(".")[0]')"
+if [ "$node_major" -lt 20 ]; then
+  echo "Node.js $(node --version) is too old: the game server needs 20 or later." >&2
+  exit 1
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
