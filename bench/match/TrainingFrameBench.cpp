@@ -16,28 +16,23 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "match/MatchComponents.h"
 #include "match/Offline.h"
+#include "support/HeadlessApp.h"
 
 namespace {
 
 std::unique_ptr<engine::App> MakeTraining() {
-    auto app =
-        std::make_unique<engine::App>(engine::AppOptions{.headless = true,
-                                                         .fixedDt = 0.02,
-                                                         .paceToRealClock = false,
-                                                         .assetsDir = DISCSOCCER_SOURCE_DIR "/assets"});
     std::string error;
-    if (!app->resources().Load(error)) {
+    auto app = testsupport::MakeHeadlessApp(error);
+    if (!app) {
         spdlog::error("bench: assets: {}", error);
         return nullptr;
     }
     RegisterMatchComponents();
     engine::PhysicsWorld::Install(*app);
-    app->scenes().Register("Offline", [](engine::Scene& s) {
-        for (const auto& root : (*engine::App::Get().resources().GetScene("Offline"))["roots"]) {
-            std::string e;
-            if (auto o = engine::templates::Build(root, e)) s.AdoptRoot(std::move(o));
-        }
-    });
+    if (!testsupport::RegisterSceneFromAssets(*app, "Offline", error)) {
+        spdlog::error("bench: {}", error);
+        return nullptr;
+    }
     app->scenes().LoadScene("Offline");
     app->Frame(0.0f);
     app->Frame(0.02f);

@@ -27,6 +27,7 @@
 #include "net/EventWriter.h"
 #include "net/Json.h"
 #include "support/FakeSocket.h"
+#include "support/HeadlessApp.h"
 
 namespace {
 
@@ -69,14 +70,10 @@ struct Match {
 
 Match MakeMatch() {
     Match m;
-    m.app = std::make_unique<engine::App>(engine::AppOptions{.headless = true,
-                                                             .fixedDt = 0.02,
-                                                             .paceToRealClock = false,
-                                                             .assetsDir = DISCSOCCER_SOURCE_DIR "/assets"});
     std::string error;
-    if (!m.app->resources().Load(error)) {
+    m.app = testsupport::MakeHeadlessApp(error);
+    if (!m.app) {
         spdlog::error("bench: assets: {}", error);
-        m.app.reset();
         return m;
     }
     RegisterConnectionComponents();
@@ -96,12 +93,7 @@ Match MakeMatch() {
         s.AdoptRoot(engine::templates::Build(*engine::App::Get().resources().GetTemplate("UserManager"), e));
         Constants::Init();
     });
-    scenes.Register("Online", [](engine::Scene& s) {
-        for (const auto& root : (*engine::App::Get().resources().GetScene("Online"))["roots"]) {
-            std::string e;
-            if (auto o = engine::templates::Build(root, e)) s.AdoptRoot(std::move(o));
-        }
-    });
+    if (!testsupport::RegisterSceneFromAssets(*m.app, "Online", error)) spdlog::error("bench: {}", error);
     scenes.LoadScene("Menu");
     m.app->Frame(0.02f);
     m.app->Frame(0.02f);

@@ -12,10 +12,6 @@ using Json = ClientProcess::Json;
 
 namespace {
 
-bool SignedIn(const Json& state) {
-    return state.contains("user") && state["user"].is_object();
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -49,7 +45,7 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
         ASSERT_TRUE(client.Type("//signinUsernameEmail", name + "@example.org"));
         ASSERT_TRUE(client.Type("//signinPassword", "gizli-şifre"));
         ASSERT_TRUE(client.ClickWhenReady("//ProfileSigninOkeyBtn"));
-        ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) << client.Log();
+        ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, ClientProcess::SignedIn, 5)) << client.Log();
         EXPECT_EQ(client.Send(Json{{"cmd", "state"}})["user"]["u"], name);
         EXPECT_EQ(client.Text("//usernameText"), name);  // the profile shows the new user
         ASSERT_TRUE(client.ClickWhenReady("//CloseBtn"));
@@ -66,13 +62,14 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
     {
         ClientProcess client(testsupport::FixtureServerUrl(), data);
         ASSERT_TRUE(client.WaitForScene("Menu", 10));
-        ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) << "no automatic sign-in\n"
-                                                                         << client.Log();
+        ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, ClientProcess::SignedIn, 5))
+            << "no automatic sign-in\n"
+            << client.Log();
         ASSERT_TRUE(client.ClickWhenReady("//SettingsBtn"));
         ASSERT_TRUE(client.ClickWhenReady("//ProfileBtn"));
         ASSERT_TRUE(client.ClickWhenReady("//ProfileSignoutBtn"));
         ASSERT_TRUE(client.WaitFor(
-            Json{{"cmd", "state"}}, [](const Json& s) { return !SignedIn(s); }, 5));
+            Json{{"cmd", "state"}}, [](const Json& s) { return !ClientProcess::SignedIn(s); }, 5));
         ASSERT_TRUE(client.ClickWhenReady("//CloseBtn"));
         EXPECT_EQ(client.Text("//coinText"), "0");
         EXPECT_EQ(client.Text("//ticketText"), "0");

@@ -123,11 +123,6 @@ bool ClientProcess::WaitForScene(const std::string& scene, double maxSeconds) {
         Json{{"cmd", "scene"}}, [&](const Json& a) { return a.value("scene", "") == scene; }, maxSeconds);
 }
 
-bool ClientProcess::Click(const std::string& path) {
-    Json a = Send(Json{{"cmd", "click"}, {"path", path}});
-    return a.value("ok", false);
-}
-
 bool ClientProcess::ClickWhenReady(const std::string& path, double seconds, double settle) {
     bool ok = WaitFor(
         Json{{"cmd", "click"}, {"path", path}}, [](const Json& a) { return a.value("ok", false); }, seconds);
@@ -139,9 +134,13 @@ bool ClientProcess::Type(const std::string& path, const std::string& text) {
     return Send(Json{{"cmd", "type"}, {"path", path}, {"text", text}}).value("ok", false);
 }
 
-bool ClientProcess::SignedIn() {
-    Json s = Send(Json{{"cmd", "state"}});
-    return s.contains("user") && s["user"].is_object();
+bool ClientProcess::SignedIn(const Json& state) {
+    return state.contains("user") && state["user"].is_object();
+}
+
+bool ClientProcess::Shown(const std::string& path) {
+    Json a = Send(Json{{"cmd", "get"}, {"path", path}});
+    return a.value("ok", false) && a.value("visible", false);
 }
 
 bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& password) {
@@ -156,10 +155,7 @@ bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& 
     if (!Type("//signinUsernameEmail", username) || !Type("//signinPassword", password) ||
         !ClickWhenReady("//ProfileSigninOkeyBtn"))
         return false;
-    if (!WaitFor(
-            Json{{"cmd", "state"}}, [](const Json& s) { return s.contains("user") && s["user"].is_object(); },
-            5))
-        return false;
+    if (!WaitFor(Json{{"cmd", "state"}}, SignedIn, 5)) return false;
     // The close button steps back from the profile to the settings menu, then closes the pop-up.
     for (int i = 0; i < 3 && Send(Json{{"cmd", "get"}, {"path", "//Settings"}}).value("ok", false); ++i)
         if (!ClickWhenReady("//CloseBtn")) return false;

@@ -33,16 +33,17 @@ class ClientProcess {
     bool WaitFor(const Json& command, const std::function<bool(const Json&)>& predicate, double maxSeconds,
                  double step = 0.1);
     bool WaitForScene(const std::string& scene, double maxSeconds);
-    bool Click(const std::string& path);
     // Clicks once the element can be pressed, then lets the screen animate for `settle` seconds: pop-ups
     // wire their buttons only after their opening animation, as a person would wait for them.
     bool ClickWhenReady(const std::string& path, double seconds = 5, double settle = 0.8);
     bool Type(const std::string& path, const std::string& text);
     // Signs a new account up and in through the settings pop-up, and closes the pop-up.
     bool SignUpAndIn(const std::string& username, const std::string& password);
-    bool SignedIn();
+    // True when a "state" answer carries a signed-in user record.
+    static bool SignedIn(const Json& state);
+    // True when the element at `path` exists and is active in the hierarchy.
+    bool Shown(const std::string& path);
     std::string Text(const std::string& path);
-    const std::string& logPath() const { return logPath_; }
     std::string Log() const;
 
     static std::string ProgramPath();

@@ -22,15 +22,10 @@ namespace {
 
 constexpr const char* kScreens[] = {"WinScreen", "LoseScreen", "DrawScreen"};
 
-bool Shown(ClientProcess& c, const std::string& path) {
-    Json a = c.Send(Json{{"cmd", "get"}, {"path", path}});
-    return a.value("ok", false) && a.value("visible", false);
-}
-
 // The result screen showing, "" while none is.
 std::string ResultScreen(ClientProcess& c) {
     for (const char* s : kScreens)
-        if (Shown(c, std::string("//") + s)) return s;
+        if (c.Shown(std::string("//") + s)) return s;
     return "";
 }
 
@@ -197,8 +192,7 @@ TEST(Match, APersonAndTheBotPlayToAGoalTheirResultsAndBackHome) {
     // The next start signs in by itself with the recorded user: its profile counts the matches.
     ClientProcess again(server.Url(), personDir);
     ASSERT_TRUE(again.WaitForScene("Menu", 20));
-    ASSERT_TRUE(again.WaitFor(
-        Json{{"cmd", "state"}}, [](const Json& s) { return s["user"].is_object(); }, 10));
+    ASSERT_TRUE(again.WaitFor(Json{{"cmd", "state"}}, ClientProcess::SignedIn, 10));
     ASSERT_TRUE(again.ClickWhenReady("//SettingsBtn"));
     ASSERT_TRUE(again.ClickWhenReady("//ProfileBtn"));
     EXPECT_EQ(again.Text("//gameText"), std::to_string(mine.games));

@@ -17,11 +17,6 @@ Json State(ClientProcess& c) {
     return c.Send(Json{{"cmd", "state"}});
 }
 
-bool Shown(ClientProcess& c, const std::string& path) {
-    Json a = c.Send(Json{{"cmd", "get"}, {"path", path}});
-    return a.value("ok", false) && a.value("visible", false);
-}
-
 void SignUpAndIn(ClientProcess& c, const std::string& user) {
     ASSERT_TRUE(c.SignUpAndIn(user, "secret-" + user)) << c.Log();
 }
@@ -58,8 +53,8 @@ TEST(Matchmaking, TwoClientsMeetInOneRoomAndBothEnterTheMatch) {
     ASSERT_TRUE(a.WaitFor(
         Json{{"cmd", "state"}}, [&](const Json& s) { return Side(s, "red").size() == 1; }, 10))
         << a.Log();
-    EXPECT_TRUE(Shown(a, "//PrePlayFriend/Panel/FindMatchCancelBtn"));
-    EXPECT_TRUE(Shown(a, "//PrePlayFriend/Panel/TeammateSlot1/Disc/Searching"));
+    EXPECT_TRUE(a.Shown("//PrePlayFriend/Panel/FindMatchCancelBtn"));
+    EXPECT_TRUE(a.Shown("//PrePlayFriend/Panel/TeammateSlot1/Disc/Searching"));
     FindMatch(b);
 
     // The fixture's server starts a room as soon as each side has a player: both see the other on the
@@ -113,8 +108,8 @@ TEST(Matchmaking, TeammatesShowInTheWaitingRoomAndLeavingEmptiesTheirSlot) {
     ASSERT_TRUE(a.WaitFor(
         Json{{"cmd", "get"}, {"path", "//PrePlayFriend/Panel/FindMatchFindBtn"}},
         [](const Json& r) { return r.value("visible", false); }, 10));
-    EXPECT_FALSE(Shown(a, "//PrePlayFriend/Panel/FindMatchCancelBtn"));
-    EXPECT_FALSE(Shown(a, "//PrePlayFriend/Panel/TeammateSlot1/Disc/Searching"));
+    EXPECT_FALSE(a.Shown("//PrePlayFriend/Panel/FindMatchCancelBtn"));
+    EXPECT_FALSE(a.Shown("//PrePlayFriend/Panel/TeammateSlot1/Disc/Searching"));
     EXPECT_FALSE(State(a).contains("room") && State(a)["room"].is_object());
     ASSERT_TRUE(c.WaitFor(
         Json{{"cmd", "get"}, {"path", slot1}}, [](const Json& r) { return r.value("text", "?") == ""; }, 10));

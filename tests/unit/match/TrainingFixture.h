@@ -30,7 +30,7 @@ class TrainingTest : public ::testing::Test {
         ASSERT_TRUE(app) << error;
         RegisterMatchComponents();
         engine::PhysicsWorld::Install(*app);
-        RegisterSceneFromAssets("Offline");
+        ASSERT_TRUE(testsupport::RegisterSceneFromAssets(*app, "Offline", error)) << error;
         app->scenes().Register("Menu", [](engine::Scene&) {});
         BeforeLoad();
         app->scenes().LoadScene("Offline");
@@ -41,21 +41,6 @@ class TrainingTest : public ::testing::Test {
     void TearDown() override { app.reset(); }
     // Runs before the scene loads (sign a user in, set preferences).
     virtual void BeforeLoad() {}
-
-    void RegisterSceneFromAssets(const std::string& name) {
-        const nlohmann::json* d = app->resources().GetScene(name);
-        ASSERT_TRUE(d) << name;
-        for (const auto& root : (*d)["roots"]) {
-            std::string error;
-            ASSERT_TRUE(engine::templates::Build(root, error)) << name << ": " << error;
-        }
-        app->scenes().Register(name, [name](engine::Scene& s) {
-            for (const auto& root : (*engine::App::Get().resources().GetScene(name))["roots"]) {
-                std::string error;
-                s.AdoptRoot(engine::templates::Build(root, error));
-            }
-        });
-    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->Frame(0.02f);

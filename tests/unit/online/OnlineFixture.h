@@ -60,16 +60,7 @@ class OnlineTest : public ::testing::Test {
         AdsManager::SetService(std::move(ads));
         testsupport::UseFakeSockets([this](testsupport::FakeSocket* s) { fake = s; });
         testsupport::RegisterMenuWithConnection(*app);
-        const nlohmann::json* online = app->resources().GetScene("Online");
-        ASSERT_TRUE(online);
-        for (const auto& root : (*online)["roots"])
-            ASSERT_TRUE(engine::templates::Build(root, error)) << error;
-        app->scenes().Register("Online", [](engine::Scene& s) {
-            for (const auto& root : (*engine::App::Get().resources().GetScene("Online"))["roots"]) {
-                std::string e;
-                s.AdoptRoot(engine::templates::Build(root, e));
-            }
-        });
+        ASSERT_TRUE(testsupport::RegisterSceneFromAssets(*app, "Online", error)) << error;
         app->scenes().LoadScene("Menu");
         app->Frame(0.02f);
         app->Frame(0.02f);  // the connection object's first frame
