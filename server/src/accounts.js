@@ -71,7 +71,6 @@ function create(ctx) {
   };
 
   const getUser = (userId) => q.byId.get(userId);
-  const socketOf = (userId) => sessions.get(userId);
   const userOf = (socket) => (socket.data.userId == null ? undefined : getUser(socket.data.userId));
 
   // The user record of the sign-in answer, keys in the order the client documents them.
@@ -232,7 +231,7 @@ function create(ctx) {
     close() {
       clearInterval(pruneTimer);
     },
-    getUser, userOf, socketOf, userRecord,
+    getUser, userOf, userRecord,
   };
 }
 

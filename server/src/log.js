@@ -10,8 +10,7 @@ function createLogger(level = 'info', write = (line) => process.stderr.write(lin
     const text = parts.map((p) => (p instanceof Error ? p.stack || p.message : String(p))).join(' ');
     write(`${new Date().toISOString()} ${name.toUpperCase()} ${text}`);
   };
-  return { error: make('error'), warn: make('warn'), info: make('info'), debug: make('debug'),
-    enabled: (name) => LEVELS[name] <= limit };
+  return { error: make('error'), warn: make('warn'), info: make('info'), debug: make('debug') };
 }
 
 module.exports = { createLogger };

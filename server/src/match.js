@@ -268,6 +268,9 @@ function create(ctx) {
   }
 
   const memberOnly = { payload: 'none' };
+  // Events without a payload: relayed with none, whatever the sender attached.
+  const relayGoalFinish = relay('goalFinish', goalFinishIsValid);
+  const relayDisableLeftRight = relay('disableLeftRight');
   return {
     handlers: {
       playerReady: [{ fields: { r: 'string' } }, playerReady],
@@ -276,8 +279,8 @@ function create(ctx) {
       throwBall: [{}, relay('throwBall', kickIsValid)],
       throwBallPass: [{}, relay('throwBallPass', kickIsValid)],
       goal: [{ fields: { side: 'string' } }, relay('goal', goalIsValid)],
-      goalFinish: [memberOnly, (socket) => relay('goalFinish', goalFinishIsValid)(socket, undefined)],
-      disableLeftRight: [memberOnly, (socket) => relay('disableLeftRight')(socket, undefined)],
+      goalFinish: [memberOnly, (socket) => relayGoalFinish(socket, undefined)],
+      disableLeftRight: [memberOnly, (socket) => relayDisableLeftRight(socket, undefined)],
       timeUp: [{ fields: { status: 'id' } }, timeUp],
     },
     close() {

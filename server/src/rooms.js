@@ -12,6 +12,7 @@ const OVER = 'over';
 class Room {
   constructor(name, special = 0) {
     this.name = name;
+    this.ioRoom = `room:${name}`; // the socket.io room of its members
     this.owner = '';
     this.state = WAITING;
     this.special = special;
@@ -22,7 +23,6 @@ class Room {
     this.match = null; // the running match (match.js) once the room has started
   }
 
-  get ioRoom() { return `room:${this.name}`; }
   get members() { return [...this.red, ...this.blue]; }
   get size() { return this.red.length + this.blue.length; }
   get full() { return this.red.length === SIDE_SIZE && this.blue.length === SIDE_SIZE; }
