@@ -116,15 +116,9 @@ void Game::RemoveHandlers() {
 }
 
 void Game::FindSceneObjects() {
+    FindPitchObjects();
     auto& scenes = App::Get().scenes();
     auto& res = App::Get().resources();
-    cam = gameObject().GetComponent<engine::Camera>();
-    if (!ball || !ballBehaviour_) {
-        GameObject* top = scenes.Find("top");
-        ball = HandleOn<engine::Rigidbody2D>(top);
-        ballBehaviour_ = HandleOn<Ball>(top);
-        if (GameObject* a = top ? top->FindDeep("Arrow") : nullptr) arrow = a->handle();
-    }
     auto find = [&](engine::Handle<GameObject>& into, const char* name, bool onCanvas) {
         if (into) return;
         GameObject* o = onCanvas ? CanvasObject(name) : nullptr;
@@ -139,19 +133,12 @@ void Game::FindSceneObjects() {
     find(goalImg, "goalImg", true);
     find(joystickRect, "joystickRect", true);
     find(shotRect, "shotRect", true);
-    if (!generalAS) generalAS = HandleOn<engine::AudioSource>(gameObject().FindDeep("generalAS"));
     if (!timerText) {
         GameObject* t = CanvasObject("timerText");
         timerText = HandleOn<engine::Text>(t);
         timerAnimation = HandleOn<ClockAnimator>(t);
     }
-    if (!redGoalText) redGoalText = HandleOn<engine::Text>(CanvasObject("redGoalText"));
-    if (!blueGoalText) blueGoalText = HandleOn<engine::Text>(CanvasObject("blueGoalText"));
-    startWhistle = res.GetClip(startWhistleClip);
     finishWhistle = res.GetClip(finishWhistleClip);
-    goalNegative = res.GetClip(goalNegativeClip);
-    goalPositive = res.GetClip(goalPositiveClip);
-    ballKick = res.GetClip(ballKickClip);
     winClip = res.GetClip(winClipName);
     loseClip = res.GetClip(loseClipName);
 }
@@ -316,7 +303,7 @@ void Game::Update() {
     Send("gameData", report.jsonAll());
     if (ball) {
         PointArrow();
-        FollowBall();
+        FollowBall({kCameraBoundX, kCameraBoundY});
     }
     if (owner && status == Status::PLAYING) RunOwnerClock();
 }
@@ -346,15 +333,6 @@ void Game::ShowClock() {
     if (timerText->text != clockText_) timerText->text = clockText_;
 }
 
-void Game::PointArrow() {
-    if (!myPlayerRb || !ball || !cam) return;
-    pitchview::PointArrow(*cam, myPlayerRb->position(), ball->gameObject(), arrow.get());
-}
-
-void Game::FollowBall() {
-    pitchview::FollowBall(gameObject(), ball->gameObject().position(), {kCameraBoundX, kCameraBoundY});
-}
-
 void Game::ShootBtn() {
     SendKick("throwBall");
 }
@@ -366,10 +344,6 @@ void Game::PassBtn() {
 void Game::DisableLeftRightStart() {
     if ((leftStart && leftStart->activeSelf()) || (rightStart && rightStart->activeSelf()))
         Send("disableLeftRight");
-}
-
-void Game::PlayOnce(const engine::AudioClip* clip) {
-    if (generalAS && clip) generalAS->PlayOneShot(clip);
 }
 
 void Game::Send(const char* event, const net::Json& payload) {

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/PitchController.h"
 #include "match/StateReport.h"
 #include "net/Socket.h"
 
@@ -33,7 +34,7 @@ class Player;
 // "Screens" (with "BackDialog", "WinScreen", "LoseScreen", "DrawScreen"), "goalImg", "timerText",
 // "redGoalText", "blueGoalText", "joystickRect", "shotRect" and the buttons "ShootBtn", "PassBtn",
 // "BackBtn", "BackYesBtn", "BackNoBtn" and each result screen's "WinLoseHomeBtn".
-class Game : public engine::Component {
+class Game : public PitchController {
   public:
     // Match state; the training controller uses the same values. 4 to 6 come only from a "timeUp".
     enum class Status { NONE = 0, PLAYING = 1, GOAL = 2, FINISH = 3, GOLDGOAL = 4, WIN = 5, LOSE = 6 };
@@ -53,41 +54,26 @@ class Game : public engine::Component {
     net::Socket* socketIO = nullptr;  // the connection's client, taken when enabled
     Status status = Status::NONE;
     std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
-    engine::Handle<engine::GameObject> goalImg;     // goal banner, waiting off screen at (1920, 0)
     engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
     engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
-    engine::Handle<engine::Rigidbody2D> ball;
-    engine::Handle<engine::Rigidbody2D> myPlayerRb;
-    std::vector<engine::Handle<Player>> players;  // every spawned disc, in spawn order
+    std::vector<engine::Handle<Player>> players;    // every spawned disc, in spawn order
     std::vector<engine::Handle<Player>> redPlayers, bluePlayers;
     engine::Handle<engine::Text> timerText;
     engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
-    engine::Handle<engine::Text> redGoalText, blueGoalText;
-    engine::Handle<engine::AudioSource> generalAS;
-    const engine::AudioClip* startWhistle = nullptr;
     const engine::AudioClip* finishWhistle = nullptr;
-    const engine::AudioClip* goalNegative = nullptr;
-    const engine::AudioClip* goalPositive = nullptr;
-    const engine::AudioClip* ballKick = nullptr;
     const engine::AudioClip* winClip = nullptr;
     const engine::AudioClip* loseClip = nullptr;
     engine::Handle<engine::GameObject> joystickRect, shotRect;
-    bool goal = false;  // a goal is being celebrated
-    engine::Handle<engine::GameObject> arrow;
     engine::Handle<Player> myPlayer;
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
     float timer = 0.0f;  // seconds left
-    int redGoal = 0, blueGoal = 0;
-    int mySide = 0;  // 0: the local player is red, 1: blue
-    engine::Handle<engine::GameObject> screens;
-    StateReport report;                       // jsonPlayer, jsonBall and jsonAll, reused for every report
+    int mySide = 0;      // 0: the local player is red, 1: blue
+    StateReport report;  // jsonPlayer, jsonBall and jsonAll, reused for every report
     engine::Vec2 ballPosition, ballVelocity;  // where the ball is pulled each physics step
-    engine::Camera* cam = nullptr;            // own camera
 
     // Clip names, set from the scene description.
-    std::string startWhistleClip = "whistle", finishWhistleClip = "whistle-end",
-                goalNegativeClip = "goal-negative", goalPositiveClip = "goal-positive", ballKickClip = "kick",
-                winClipName = "win", loseClipName = "lose";
+    std::string finishWhistleClip = "whistle-end", winClipName = "win",
+                loseClipName = "lose";  // the remaining clip names are the pitch controller's
 
     // Creates the disc of one room member at `pos`; `teamColor` 1 is red, 2 blue.
     void SpawnPlayer(const std::string& uName, const std::string& sid, engine::Vec2 pos, bool local,
@@ -160,9 +146,6 @@ class Game : public engine::Component {
     void SpawnRoom();
     void Send(const char* event, const net::Json& payload);
     void Send(const char* event);
-    void PlayOnce(const engine::AudioClip* clip);
-    void PointArrow();
-    void FollowBall();
     void RunOwnerClock();
     void RefreshReport();
     void CorrectBall();
@@ -178,7 +161,6 @@ class Game : public engine::Component {
     void ShowResultScreen(Result result, const std::string& teamSide);
     void FillResultRows(engine::GameObject& screen, const std::string& teamSide);
 
-    engine::Handle<Ball> ballBehaviour_;
     std::string clockText_;  // reused for the clock label
     std::string sid_;        // own socket id, taken when enabled
     double ownerClock_ = 0;  // the owner's count of `timer`, seconds

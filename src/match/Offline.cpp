@@ -36,32 +36,13 @@ void Offline::OnDestroy() {
 }
 
 void Offline::FindSceneObjects() {
-    auto& scenes = App::Get().scenes();
-    auto& res = App::Get().resources();
-    cam = gameObject().GetComponent<engine::Camera>();
-    if (!ball || !ballBehaviour_) {
-        GameObject* top = scenes.Find("top");
-        ball = HandleOn<engine::Rigidbody2D>(top);
-        ballBehaviour_ = HandleOn<Ball>(top);
-        if (GameObject* a = top ? top->FindDeep("Arrow") : nullptr) arrow = a->handle();
-    }
+    FindPitchObjects();
     if (!myPlayer_) {
-        GameObject* disc = scenes.Find("Player");
+        GameObject* disc = App::Get().scenes().Find("Player");
         myPlayer_ = HandleOn<Player>(disc);
         myPlayerRb = HandleOn<engine::Rigidbody2D>(disc);
     }
-    if (!generalAS) generalAS = HandleOn<engine::AudioSource>(gameObject().FindDeep("generalAS"));
-    if (!screens)
-        if (GameObject* s = CanvasObject("Screens")) screens = s->handle();
-    if (!goalImg)
-        if (GameObject* g = CanvasObject("goalImg")) goalImg = g->handle();
-    if (!redGoalText) redGoalText = HandleOn<engine::Text>(CanvasObject("redGoalText"));
-    if (!blueGoalText) blueGoalText = HandleOn<engine::Text>(CanvasObject("blueGoalText"));
-    startWhistle = res.GetClip(startWhistleClip);
-    goalNegative = res.GetClip(goalNegativeClip);
-    goalPositive = res.GetClip(goalPositiveClip);
-    ballKick = res.GetClip(ballKickClip);
-    poleSound = res.GetClip(poleSoundClip);
+    poleSound = App::Get().resources().GetClip(poleSoundClip);
 }
 
 void Offline::OnEnable() {
@@ -134,17 +115,7 @@ void Offline::Update() {
     if (App::Get().input().GetKeyDown(engine::Key::Escape)) BackBtn();
     if (status != Status::PLAYING) return;
     PointArrow();
-    FollowBall();
-}
-
-void Offline::PointArrow() {
-    if (!myPlayerRb || !ball || !cam) return;
-    pitchview::PointArrow(*cam, myPlayerRb->position(), ball->gameObject(), arrow.get());
-}
-
-void Offline::FollowBall() {
-    if (!ball) return;
-    pitchview::FollowBall(gameObject(), ball->gameObject().position(), {kCameraBoundX, kCameraBoundY});
+    FollowBall({kCameraBoundX, kCameraBoundY});
 }
 
 void Offline::FixedUpdate() {
@@ -236,10 +207,6 @@ void Offline::ShootSound() {
 
 void Offline::PlayPoleSound() {
     PlayOnce(poleSound);
-}
-
-void Offline::PlayOnce(const engine::AudioClip* clip) {
-    if (generalAS && clip) generalAS->PlayOneShot(clip);
 }
 
 void Offline::Register() {

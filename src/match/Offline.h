@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "match/Game.h"
+#include "match/PitchController.h"
 
 namespace engine {
 class AudioSource;
@@ -28,7 +29,7 @@ class Ball;
 // any that were not there yet): the ball "top", the user's disc "Player", the arrow "Arrow", the sound
 // source "generalAS", and under the canvas "Screens" (with "BackDialog"), "goalImg", "redGoalText",
 // "blueGoalText" and the buttons "ShootBtn", "PasBtn", "BackBtn", "BackYesBtn", "BackNoBtn".
-class Offline : public engine::Component {
+class Offline : public PitchController {
   public:
     using Status = Game::Status;
 
@@ -41,27 +42,10 @@ class Offline : public engine::Component {
     inline static Offline* Instance = nullptr;  // the live controller
 
     Status status = Status::NONE;
-    engine::Handle<engine::Rigidbody2D> ball;        // the ball's body
-    engine::Handle<engine::Rigidbody2D> myPlayerRb;  // the user's disc's body
-    const engine::AudioClip* startWhistle = nullptr;
-    const engine::AudioClip* goalNegative = nullptr;
-    const engine::AudioClip* goalPositive = nullptr;
-    const engine::AudioClip* ballKick = nullptr;
     const engine::AudioClip* poleSound = nullptr;
-    bool goal = false;                           // a goal is being celebrated
-    engine::Handle<engine::GameObject> goalImg;  // the goal banner, waiting off screen at (1920, 0)
-    engine::Handle<engine::Text> redGoalText;    // the user's score
-    engine::Handle<engine::Text> blueGoalText;   // the bot's score
-    engine::Handle<engine::AudioSource> generalAS;
-    engine::Handle<engine::GameObject> screens;  // the canvas object "Screens"
-    engine::Handle<engine::GameObject> arrow;
-    engine::Camera* cam = nullptr;  // own camera
-    int redGoal = 0;
-    int blueGoal = 0;
 
     // Clip names, set from the scene description.
-    std::string startWhistleClip = "whistle", goalNegativeClip = "goal-negative",
-                goalPositiveClip = "goal-positive", ballKickClip = "kick", poleSoundClip = "pole";
+    std::string poleSoundClip = "pole";  // the remaining clip names are the pitch controller's
 
     void ShootBtn();
     void PasBtn();
@@ -89,11 +73,7 @@ class Offline : public engine::Component {
     void CheckControl();
     void ShowUserDisc();
     void Kick(float speed);
-    void PointArrow();
-    void FollowBall();
-    void PlayOnce(const engine::AudioClip* clip);
 
     engine::Handle<Player> myPlayer_;
-    engine::Handle<Ball> ballBehaviour_;
     bool buttonsWired_ = false;
 };

@@ -1,0 +1,51 @@
+#include "match/PitchController.h"
+
+#include "engine/App.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Text.h"
+#include "match/Ball.h"
+#include "match/PitchView.h"
+
+using engine::App;
+using engine::GameObject;
+using pitchview::CanvasObject;
+using pitchview::HandleOn;
+
+void PitchController::FindPitchObjects() {
+    auto& res = App::Get().resources();
+    cam = gameObject().GetComponent<engine::Camera>();
+    if (!ball || !ballBehaviour_) {
+        GameObject* top = App::Get().scenes().Find("top");
+        ball = HandleOn<engine::Rigidbody2D>(top);
+        ballBehaviour_ = HandleOn<Ball>(top);
+        if (GameObject* a = top ? top->FindDeep("Arrow") : nullptr) arrow = a->handle();
+    }
+    if (!generalAS) generalAS = HandleOn<engine::AudioSource>(gameObject().FindDeep("generalAS"));
+    if (!screens)
+        if (GameObject* s = CanvasObject("Screens")) screens = s->handle();
+    if (!goalImg)
+        if (GameObject* g = CanvasObject("goalImg")) goalImg = g->handle();
+    if (!redGoalText) redGoalText = HandleOn<engine::Text>(CanvasObject("redGoalText"));
+    if (!blueGoalText) blueGoalText = HandleOn<engine::Text>(CanvasObject("blueGoalText"));
+    startWhistle = res.GetClip(startWhistleClip);
+    goalNegative = res.GetClip(goalNegativeClip);
+    goalPositive = res.GetClip(goalPositiveClip);
+    ballKick = res.GetClip(ballKickClip);
+}
+
+void PitchController::PointArrow() {
+    if (!myPlayerRb || !ball || !cam) return;
+    pitchview::PointArrow(*cam, myPlayerRb->position(), ball->gameObject(), arrow.get());
+}
+
+void PitchController::FollowBall(engine::Vec2 bound) {
+    if (!ball) return;
+    pitchview::FollowBall(gameObject(), ball->gameObject().position(), bound);
+}
+
+void PitchController::PlayOnce(const engine::AudioClip* clip) {
+    if (generalAS && clip) generalAS->PlayOneShot(clip);
+}
