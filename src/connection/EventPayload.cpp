@@ -41,14 +41,16 @@ void EventPayload::Fail(std::string_view problem) {
     ok_ = false;
 }
 
+bool EventPayload::RequireObject() {
+    if (payload_.is_object()) return true;
+    if (!objectChecked_)
+        Fail(fmt::format("{} is {}, not an object", parent_ ? "it" : "the payload", JsonKindName(payload_)));
+    objectChecked_ = true;
+    return false;
+}
+
 const net::Json* EventPayload::Field(std::string_view key, std::string_view kind) {
-    if (!payload_.is_object()) {
-        if (!objectChecked_)
-            Fail(fmt::format("{} is {}, not an object", parent_ ? "it" : "the payload",
-                             JsonKindName(payload_)));
-        objectChecked_ = true;
-        return nullptr;
-    }
+    if (!RequireObject()) return nullptr;
     auto it = payload_.find(key);
     if (it == payload_.end()) {
         Fail(fmt::format("\"{}\" is missing (expected {})", key, kind));

@@ -29,6 +29,8 @@ class EventPayload {
 
     // Whether the field is there at all (optional fields are read only when present).
     bool Has(std::string_view key) const;
+    // Fails (once) unless the payload is an object: for events whose fields are all optional.
+    bool RequireObject();
 
     // Logs `problem` for this event (once) and makes ok() false.
     void Fail(std::string_view problem);

@@ -221,7 +221,7 @@ void SocketManager::OnOnlineCount(const net::Json& e) {
 
 void SocketManager::OnUpdateCoinAndTicket(const net::Json& e) {
     EventPayload p("updateCoinAndTicket", e);
-    if (!e.is_object()) p.Fail(fmt::format("the payload is {}, not an object", JsonKindName(e)));
+    p.RequireObject();
     std::optional<float> co, ti;
     if (p.Has("co")) co = p.Float("co");
     if (p.Has("ti")) ti = p.Float("ti");

@@ -28,7 +28,7 @@ void SocketManager::EarnTicket() {
 
 void SocketManager::OnDaily(const net::Json& e) {
     EventPayload p("daily", e);
-    if (!e.is_object()) p.Fail(fmt::format("the payload is {}, not an object", JsonKindName(e)));
+    p.RequireObject();
     // "coin" wins over "ticket"; the one that is read must be a number.
     const char* key = p.Has("coin") ? "coin" : p.Has("ticket") ? "ticket" : nullptr;
     if (key) p.Float(key);
