@@ -300,7 +300,8 @@ void Game::Update() {
             BackBtn();
     }
     if (status != Status::PLAYING) return;
-    Send("gameData", report.jsonAll());
+    // The newest report replaces one the connection has not sent yet, so reports never queue up.
+    if (socketIO) socketIO->EmitLatest("gameData", report.jsonAll());
     if (ball) {
         PointArrow();
         FollowBall({kCameraBoundX, kCameraBoundY});

@@ -119,16 +119,6 @@ struct ConnectionLoop::Impl final : TransportListener {
         if (shuttingDown && state == State::Idle) FinishShutdown();
     }
 
-    void DrainOutbound() {
-        if (head > 0) {
-            for (std::size_t i = 0; i < head; ++i) spent.push_back(std::move(data[i]));
-            data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(head));
-            head = 0;
-        }
-        outbound.Drain(data, spent);
-        StartWrite();
-    }
-
     // --- session ---
 
     void Connect() {
@@ -151,6 +141,7 @@ struct ConnectionLoop::Impl final : TransportListener {
             transport->Abort();
             transport.reset();
         }
+        if (joined) outbound.SetConnected(false);
         transportId = 0;
         ++pingSerial;
         pingTimer.cancel();
@@ -272,16 +263,17 @@ struct ConnectionLoop::Impl final : TransportListener {
         StartWrite();
     }
 
+    // The preamble first after a join, then the queue; frames over the server's limit are refused here.
     bool NextDataFrame() {
-        while (head < data.size()) {
-            std::string& next = data[head++];
-            if (next.size() > handshake.maxPayload) {
-                spdlog::error("net: refused to send \"{}\": {} bytes is over the server's limit of {}",
-                              EventNameOf(next), next.size(), handshake.maxPayload);
-                continue;
-            }
-            inFlight.swap(next);
+        if (preamblePending) {
+            preamblePending = false;
+            inFlight.assign(preamble);
             return true;
+        }
+        while (outbound.Pop(inFlight)) {
+            if (inFlight.size() <= handshake.maxPayload) return true;
+            spdlog::error("net: refused to send \"{}\": {} bytes is over the server's limit of {}",
+                          EventNameOf(inFlight), inFlight.size(), handshake.maxPayload);
         }
         return false;
     }
@@ -396,8 +388,9 @@ struct ConnectionLoop::Impl final : TransportListener {
         openTimer.cancel();
         backoff.Reset();
         spdlog::info("net: connected to {} as {}", options.url, packet.text);
+        outbound.SetConnected(true);
         Report(InboundItem::Kind::Connected, packet.text, false);
-        if (!preamble.empty()) data.insert(data.begin() + static_cast<std::ptrdiff_t>(head), preamble);
+        preamblePending = !preamble.empty();
         StartWrite();
     }
 
@@ -471,11 +464,9 @@ struct ConnectionLoop::Impl final : TransportListener {
     Packet packet;
 
     std::vector<std::string> control;  // Engine.IO frames (40, pongs): before data, allowed before the join
-    std::vector<std::string> data;     // events in order; [0, head) are written, kept for reuse
-    std::size_t head = 0;
-    std::vector<std::string> spent;  // written buffers on their way back to the main thread
-    std::string inFlight;            // the frame being written
+    std::string inFlight;              // the frame being written
     std::string preamble;
+    bool preamblePending = false;  // joined, and the preamble has not been written yet
 
     std::thread thread;  // last: started once everything above exists
 };
@@ -498,7 +489,7 @@ void ConnectionLoop::Close() {
 }
 
 void ConnectionLoop::OutboundReady() {
-    asio::post(impl_->strand, [impl = impl_.get()] { impl->DrainOutbound(); });
+    asio::post(impl_->strand, [impl = impl_.get()] { impl->StartWrite(); });
 }
 
 void ConnectionLoop::SetPreamble(std::string frame) {

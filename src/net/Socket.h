@@ -19,6 +19,9 @@ class Socket {
     virtual void Off(const std::string& event) = 0;
     virtual void Emit(const std::string& event, const Json& payload) = 0;
     virtual void Emit(const std::string& event) = 0;  // no payload: 42["name"]
+    // Sends the newest of a stream of reports (the per-frame state report): an earlier one that has not
+    // gone out yet is replaced by it, and none is kept while the connection is down.
+    virtual void EmitLatest(const std::string& event, const Json& payload) = 0;
     virtual const std::string& Id() const = 0;        // "" until connected; new on reconnect
     virtual bool IsConnected() const = 0;
     // A message sent first on every later (re)connect, before any kept emit (the game re-signs-in with it).

@@ -32,20 +32,25 @@ void SocketIoClient::Off(const std::string& event) {
 }
 
 void SocketIoClient::Emit(const std::string& event, const Json& payload) {
-    EmitFrame(event, &payload);
+    EmitFrame(event, &payload, OutboundQueue::Kind::Request);
 }
 
 void SocketIoClient::Emit(const std::string& event) {
-    EmitFrame(event, nullptr);
+    EmitFrame(event, nullptr, OutboundQueue::Kind::Request);
 }
 
-void SocketIoClient::EmitFrame(const std::string& event, const Json* payload) {
+void SocketIoClient::EmitLatest(const std::string& event, const Json& payload) {
+    if (!connected_) return;  // a report is about now; the queue would not keep it either
+    EmitFrame(event, &payload, OutboundQueue::Kind::Report);
+}
+
+void SocketIoClient::EmitFrame(const std::string& event, const Json* payload, OutboundQueue::Kind kind) {
     if (IsReservedEventName(event)) {
         spdlog::error("net: refused to emit \"{}\": the name is reserved by Socket.IO", event);
         return;
     }
     writer_.Write(scratch_, event, payload);
-    if (outbound_.Push(scratch_) && loop_) loop_->OutboundReady();
+    if (outbound_.Push(scratch_, kind) && loop_) loop_->OutboundReady();
 }
 
 void SocketIoClient::SetConnectPreamble(const std::string& event, const Json& payload) {

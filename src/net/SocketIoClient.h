@@ -17,8 +17,9 @@ class ConnectionLoop;
 
 // The real Socket.IO v5 client over Engine.IO v4 WebSocket (ws:// and wss://). It connects by itself and
 // reconnects with the JavaScript client's backoff; events reach their handlers only from Poll(), on the
-// main thread. Emits made while disconnected are kept and sent, in order, right after the next connect
-// answer (after the connect preamble). Log lines name events and sizes, never payloads.
+// main thread. Emits made while disconnected are kept (within the outbound queue's bounds) and sent, in
+// order, right after the next connect answer (after the connect preamble); reports sent with EmitLatest
+// are not. Log lines name events and sizes, never payloads.
 class SocketIoClient final : public Socket {
   public:
     explicit SocketIoClient(SocketIoOptions options);
@@ -31,6 +32,7 @@ class SocketIoClient final : public Socket {
     void Off(const std::string& event) override;
     void Emit(const std::string& event, const Json& payload) override;
     void Emit(const std::string& event) override;
+    void EmitLatest(const std::string& event, const Json& payload) override;
     const std::string& Id() const override { return id_; }
     bool IsConnected() const override { return connected_; }
     void SetConnectPreamble(const std::string& event, const Json& payload) override;
@@ -48,7 +50,7 @@ class SocketIoClient final : public Socket {
     void SetConnectionListener(ConnectionListener listener) { connectionListener_ = std::move(listener); }
 
   private:
-    void EmitFrame(const std::string& event, const Json* payload);
+    void EmitFrame(const std::string& event, const Json* payload, OutboundQueue::Kind kind);
     void Deliver(const InboundItem& item);
     void NotifyConnection(ConnectionEvent::Kind kind, const InboundItem& item);
 

@@ -27,6 +27,11 @@ void FakeSocket::Emit(const std::string& event) {
     emits_.push_back(std::move(frame));
 }
 
+void FakeSocket::EmitLatest(const std::string& event, const net::Json& payload) {
+    Emit(event, payload);
+    latestEvents_.push_back(event);
+}
+
 void FakeSocket::SetConnectPreamble(const std::string& event, const net::Json& payload) {
     writer_.Write(preamble_, event, &payload);
 }

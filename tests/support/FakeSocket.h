@@ -20,6 +20,8 @@ class FakeSocket final : public net::Socket {
     void Off(const std::string& event) override;
     void Emit(const std::string& event, const net::Json& payload) override;
     void Emit(const std::string& event) override;
+    // Recorded like Emit; the event's name is also kept in LatestEvents().
+    void EmitLatest(const std::string& event, const net::Json& payload) override;
     const std::string& Id() const override { return id_; }
     bool IsConnected() const override { return connected_; }
     void SetConnectPreamble(const std::string& event, const net::Json& payload) override;
@@ -28,9 +30,14 @@ class FakeSocket final : public net::Socket {
 
     // Every emit so far, oldest first, as wire text. Reserved names are refused, as by the real client.
     const std::vector<std::string>& Emits() const { return emits_; }
+    // Names of the events sent with EmitLatest, in call order.
+    const std::vector<std::string>& LatestEvents() const { return latestEvents_; }
     // The wire text of the last emit, or "" when there was none.
     std::string LastEmit() const { return emits_.empty() ? std::string() : emits_.back(); }
-    void ClearEmits() { emits_.clear(); }
+    void ClearEmits() {
+        emits_.clear();
+        latestEvents_.clear();
+    }
     // The preamble as wire text, "" when none is set.
     const std::string& Preamble() const { return preamble_; }
 
@@ -58,6 +65,7 @@ class FakeSocket final : public net::Socket {
     std::unordered_map<std::string, std::shared_ptr<Handler>> handlers_;
     std::vector<std::string> registrations_;
     std::vector<std::string> emits_;
+    std::vector<std::string> latestEvents_;
     std::vector<Injected> injected_;
     std::string preamble_;
     std::string id_;

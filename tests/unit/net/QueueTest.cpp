@@ -1,34 +1,122 @@
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
 #include "net/InboundQueue.h"
 #include "net/OutboundQueue.h"
 
 namespace {
 
-TEST(OutboundQueue, KeepsOrderAsksForOneWakeUpPerBatchAndReusesBuffers) {
-    net::OutboundQueue queue;
-    std::string big(300, 'x');
-    EXPECT_TRUE(queue.Push(big));           // the I/O thread must be told
-    EXPECT_FALSE(queue.Push("42[\"b\"]"));  // already told
-    std::vector<std::string> frames;
-    std::vector<std::string> spent;
-    queue.Drain(frames, spent);
-    ASSERT_EQ(frames, (std::vector<std::string>{big, "42[\"b\"]"}));
+using net::OutboundQueue;
 
-    // Written frames go back; the next pushes land in those buffers instead of new ones.
-    spent = std::move(frames);
-    frames.clear();
-    EXPECT_TRUE(queue.Push("42[\"c\"]"));
-    queue.Drain(frames, spent);  // takes `spent` back, hands out nothing new yet
-    EXPECT_TRUE(spent.empty());
-    EXPECT_EQ(frames, std::vector<std::string>{"42[\"c\"]"});
-    queue.Push("42[\"d\"]");
-    queue.Push("42[\"e\"]");
-    std::vector<std::string> next;
-    queue.Drain(next, spent);
-    ASSERT_EQ(next, (std::vector<std::string>{"42[\"d\"]", "42[\"e\"]"}));
-    EXPECT_GE(std::max(next[0].capacity(), next[1].capacity()), big.size())
-        << "the 300-byte buffer was not reused";
+using Kind = net::OutboundQueue::Kind;
+
+// Everything the queue hands out now, in order.
+std::vector<std::string> PopAll(net::OutboundQueue& queue) {
+    std::vector<std::string> out;
+    std::string frame;
+    while (queue.Pop(frame)) out.push_back(frame);
+    return out;
+}
+
+// Collects what the queue logs, one entry per line.
+struct LogLines {
+    LogLines() : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+        previous = spdlog::default_logger();
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("queue-test", sink));
+    }
+    ~LogLines() { spdlog::set_default_logger(previous); }
+    std::vector<std::string> lines() { return sink->last_formatted(); }
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
+    std::shared_ptr<spdlog::logger> previous;
+};
+
+// A clock the test moves by hand.
+OutboundQueue::Clock::time_point g_now{};
+OutboundQueue::Clock::time_point TestNow() {
+    return g_now;
+}
+
+TEST(OutboundQueue, KeepsRequestsInOrderWakesOncePerIdleSpellAndReusesBuffers) {
+    net::OutboundQueue queue;
+    queue.SetConnected(true);
+    std::string big(300, 'x');
+    EXPECT_TRUE(queue.Push(big));           // the I/O thread waits: it must be woken
+    EXPECT_FALSE(queue.Push("42[\"b\"]"));  // already woken
+    std::string frame;
+    ASSERT_TRUE(queue.Pop(frame));
+    EXPECT_EQ(frame, big);
+    ASSERT_TRUE(queue.Pop(frame));
+    EXPECT_EQ(frame, "42[\"b\"]");
+    EXPECT_FALSE(queue.Pop(frame));        // empty: the I/O thread goes idle
+    EXPECT_TRUE(queue.Push("42[\"c\"]"));  // so the next push wakes it again
+    // The 300-byte buffer came back through Pop and carries the next request.
+    ASSERT_TRUE(queue.Pop(frame));
+    EXPECT_EQ(frame, "42[\"c\"]");
+    EXPECT_GE(frame.capacity(), big.size()) << "the written buffer was not reused";
+}
+
+TEST(OutboundQueue, TheNewestReportReplacesAnUnsentOneAfterTheRequestsBeforeIt) {
+    net::OutboundQueue queue;
+    queue.SetConnected(true);
+    queue.Push("42[\"gameData\",1]", Kind::Report);
+    queue.Push("42[\"throwBall\"]");
+    queue.Push("42[\"gameData\",2]", Kind::Report);
+    queue.Push("42[\"goal\"]");
+    queue.Push("42[\"gameData\",3]", Kind::Report);
+    EXPECT_EQ(queue.size(), 3u);  // two requests and one report, however many were pushed
+    EXPECT_EQ(PopAll(queue),
+              (std::vector<std::string>{"42[\"throwBall\"]", "42[\"goal\"]", "42[\"gameData\",3]"}));
+
+    // A report pushed while a request is being written goes out right after it.
+    queue.Push("42[\"kick\"]");
+    std::string frame;
+    ASSERT_TRUE(queue.Pop(frame));
+    queue.Push("42[\"gameData\",4]", Kind::Report);
+    queue.Push("42[\"after\"]");
+    EXPECT_EQ(PopAll(queue), (std::vector<std::string>{"42[\"gameData\",4]", "42[\"after\"]"}));
+}
+
+TEST(OutboundQueue, KeepsNoReportWhileTheConnectionIsDown) {
+    net::OutboundQueue queue;
+    queue.Push("42[\"gameData\",0]", Kind::Report);  // before the first connection
+    EXPECT_EQ(queue.size(), 0u);
+    queue.SetConnected(true);
+    queue.Push("42[\"gameData\",1]", Kind::Report);
+    queue.Push("42[\"signin\"]");
+    queue.SetConnected(false);  // lost before the report went out
+    queue.Push("42[\"gameData\",2]", Kind::Report);
+    queue.SetConnected(true);
+    EXPECT_EQ(PopAll(queue), std::vector<std::string>{"42[\"signin\"]"});
+}
+
+TEST(OutboundQueue, BoundsRequestsWaitingForTheConnectionInCountAndAgeWithOneLogLineEach) {
+    LogLines log;
+    g_now = {};
+    net::OutboundQueue queue({.maxWaiting = 3, .maxAge = std::chrono::seconds(30), .now = TestNow});
+    for (int i = 0; i < 6; ++i) queue.Push("42[\"r" + std::to_string(i) + "\"]");
+    EXPECT_EQ(queue.size(), 3u);  // the oldest went first
+    EXPECT_EQ(log.lines().size(), 1u) << "one line for the whole outage";
+    EXPECT_NE(log.lines().at(0).find("oldest"), std::string::npos) << log.lines().at(0);
+
+    g_now += std::chrono::seconds(20);
+    queue.Push("42[\"late\"]");         // drops r3
+    g_now += std::chrono::seconds(15);  // r4 and r5 are now 35 s old, "late" 15 s
+    queue.SetConnected(true);
+    EXPECT_EQ(PopAll(queue), std::vector<std::string>{"42[\"late\"]"});
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines().at(1).find("2 requests waited longer than 30 s"), std::string::npos)
+        << log.lines().at(1);
+
+    // While connected nothing is trimmed, however many wait; a loss trims the backlog to the bound.
+    for (int i = 0; i < 10; ++i) queue.Push("42[\"b" + std::to_string(i) + "\"]");
+    EXPECT_EQ(queue.size(), 10u);
+    queue.SetConnected(false);
+    EXPECT_EQ(queue.size(), 3u);
+    EXPECT_EQ(log.lines().size(), 3u);
+    queue.SetConnected(true);
+    EXPECT_EQ(PopAll(queue), (std::vector<std::string>{"42[\"b7\"]", "42[\"b8\"]", "42[\"b9\"]"}));
 }
 
 TEST(InboundQueue, HandsOverEventsAndStateChangesInArrivalOrder) {

@@ -26,6 +26,8 @@ TEST_F(OnlineTest, ReportsGoEveryFrameWhilePlayingWithTheOwnersTruncatedTime) {
     Frames(3);
     auto reports = Sent("gameData");
     ASSERT_EQ(reports.size(), 3u);
+    // Sent as the newest of a stream, which the connection never queues behind an unsent one.
+    EXPECT_EQ(fake->LatestEvents(), (std::vector<std::string>{"gameData", "gameData", "gameData"}));
     EXPECT_EQ(PlayerPart(reports[0]), R"({"s":"me","vx":"0","vy":"0","px":"-2.2","py":"-0.718","t":179})");
     EXPECT_NE(reports[0].find(R"("ball":{"s":"ball","vx":"0","vy":"0","px":"0","py":"0"})"),
               std::string::npos)
