@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     options.width = settings->windowWidth;
     options.height = settings->windowHeight;
     options.fixedDt = settings->fixedDt;
+    options.maxFps = settings->fps;
     bool lockstep = settings->lockstep && settings->control;
     if (lockstep && options.fixedDt <= 0.0) options.fixedDt = engine::App::kFixedDeltaTime;
     options.assetsDir = FindAssets(argv[0]).string();

@@ -116,6 +116,7 @@ void App::Frame(float dt) {
                 if (due > now) backend_->Sleep(due - now);
             }
         } else {
+            WaitForFrameSlot(now);
             dt = lastReal_ < 0.0 ? 1.0f / 60.0f : static_cast<float>(std::clamp(now - lastReal_, 0.0, 0.1));
         }
     }
@@ -135,6 +136,20 @@ void App::Frame(float dt) {
     Tween::UpdateAll(dt);
     scenes_.EndFrame();
     backend_->Render();
+}
+
+void App::WaitForFrameSlot(double& now) {
+    if (options_.maxFps <= 0) return;
+    const double period = 1.0 / options_.maxFps;
+    if (nextFrameAt_ > now) {
+        backend_->Sleep(nextFrameAt_ - now);
+        now = backend_->RealTime();
+    }
+    // Slots follow each other at the cap without drifting; a frame more than a slot late moves the
+    // grid instead of being followed by a burst of catch-up frames. Under vsync the present already
+    // waits, and this sleeps next to nothing.
+    bool late = nextFrameAt_ < 0.0 || now - nextFrameAt_ > period;
+    nextFrameAt_ = late ? now + period : nextFrameAt_ + period;
 }
 
 void App::Run() {

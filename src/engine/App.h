@@ -28,6 +28,7 @@ struct AppOptions {
     int height = 720;
     double fixedDt = 0.0;         // seconds per frame; 0 = the real clock
     bool paceToRealClock = true;  // with fixedDt: sleep so frames keep real time
+    int maxFps = 60;              // with the real clock: frames per second at most (0: no cap)
     std::string assetsDir;        // folder with sprites/, sounds/, templates/, scenes/
 };
 
@@ -73,6 +74,8 @@ class App {
     void SeedRandom(uint32_t seed) { rng_.seed(seed); }
 
   private:
+    // Sleeps until the next frame is due under the frame cap; `now` becomes the frame's start.
+    void WaitForFrameSlot(double& now);
     void RunFixedSteps(float dt);
     void RunUpdates();
 
@@ -90,6 +93,7 @@ class App {
     double accumulator_ = 0.0;
     double lastReal_ = -1.0;
     double pacingStart_ = -1.0;
+    double nextFrameAt_ = -1.0;  // real time the next capped frame may start
     uint64_t frameCount_ = 0;
     bool quit_ = false;
     std::mt19937 rng_{std::random_device{}()};

@@ -117,6 +117,16 @@ Result ApplyFixedDt(Settings& s, std::string_view v) {
     return std::nullopt;
 }
 
+constexpr int kMaxFps = 1000;
+
+Result ApplyFps(Settings& s, std::string_view v) {
+    int fps = 0;
+    if (!ParseInt(v, fps) || fps < 0 || fps > kMaxFps)
+        return Quoted(v) + " is not a frame rate from 0 to " + std::to_string(kMaxFps) + " (0 = no cap)";
+    s.fps = fps;
+    return std::nullopt;
+}
+
 Result ApplyBotName(Settings& s, std::string_view v) {
     if (v.empty()) return std::string("the name is empty");
     s.botName = v;
@@ -153,6 +163,9 @@ constexpr SettingOption kOptions[] = {
      "Read JSON-line commands on standard input and answer on standard output.", "off", ApplyControl},
     {"--fixed-dt", "DISCSOCCER_FIXED_DT", "fixed-dt", "SECONDS",
      "Advance every frame by exactly this time, 0 to 1 s (0 = the real clock).", "0", ApplyFixedDt},
+    {"--fps", "DISCSOCCER_FPS", "fps", "N",
+     "Frames per second at most, in a window (where vsync does not pace it) and headless (0 = no cap).", "60",
+     ApplyFps},
     {"--lockstep", "DISCSOCCER_LOCKSTEP", "lockstep", "",
      "With --control: run frames only while a \"wait\" command is pending (scripted play).", "off",
      ApplyLockstep},

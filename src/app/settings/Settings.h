@@ -21,6 +21,7 @@ struct Settings {
     bool headless = false;              // no window, no audio device
     bool control = false;               // JSON-lines control interface on stdin/stdout
     double fixedDt = 0.0;               // seconds per frame; 0 = the real clock
+    int fps = 60;                       // frame cap with the real clock; 0 = none
     bool lockstep = false;              // with control: frames run only while a "wait" is pending
     bool bot = false;                   // the built-in bot plays
     std::string botName = "bot";        // account name the bot signs up or in with
