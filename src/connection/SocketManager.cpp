@@ -120,9 +120,6 @@ void SocketManager::Awake() {
     }
     Instance = this;
     socketIO = MakeSocket();
-    pollHook_ = engine::App::Get().AddFrameHook([this] {
-        if (socketIO) socketIO->Poll();
-    });
 }
 
 void SocketManager::OnEnable() {
@@ -135,6 +132,11 @@ void SocketManager::OnEnable() {
 void SocketManager::Start() {
     if (Instance != this) return;
     RegisterHandlers();
+    // Events are delivered only from now on: until the handlers are registered they wait in the
+    // client's queue (the server greets a new connection with "onlineCount" at once).
+    pollHook_ = engine::App::Get().AddFrameHook([this] {
+        if (socketIO) socketIO->Poll();
+    });
     if (StoredPrefs::GetInt("autoLogin") == 1) StartRoutine(AutoLoginDelay());
 }
 

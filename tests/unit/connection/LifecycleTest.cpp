@@ -38,6 +38,18 @@ TEST_F(Lifecycle, RegistersThe39HandlersOnceInTableOrderAndSurvivesMenuReloads) 
     EXPECT_EQ(SocketManager::Instance->onlineCount, 5);
 }
 
+TEST_F(Lifecycle, EventsThatArriveBeforeTheHandlersAreRegisteredAreDeliveredToThem) {
+    // The server greets a new connection with the online count at once, often before the connection
+    // object's first frame has registered its handlers.
+    app->scenes().LoadScene("Menu");
+    app->Frame(0.02f);  // the menu is loaded, the holder and its connection are made
+    ASSERT_EQ(sockets.size(), 1u);
+    ASSERT_TRUE(socket().InjectRaw("onlineCount", R"({"c":3})"));
+    app->Frame(0.02f);  // the connection object's first frame
+    app->Frame(0.02f);
+    EXPECT_EQ(SocketManager::Instance->onlineCount, 3);
+}
+
 TEST_F(Lifecycle, AutomaticSignInIsSent04SecondsAfterTheFirstFrameOnlyWhenAutoLoginIs1) {
     StoredPrefs::SetInt("autoLogin", 1);
     StoredPrefs::SetString("username", "ali");
