@@ -3,7 +3,8 @@
 # against the real server, end to end) and the server's own tests (npm test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Warnings are errors here, as in CI; users' own builds only warn.
+bash scripts/build.sh -DDISCSOCCER_WERROR=ON
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy DISCSOCCER_SECRET_STORE=file
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
