@@ -16,6 +16,8 @@ const SETTINGS = [
   { key: 'matchStartWait', name: 'MATCH_START_WAIT', kind: 'number', def: 10, min: 0, max: 3600 },
   { key: 'matchLength', name: 'MATCH_LENGTH', kind: 'number', def: null, min: 1, max: 36000 },
   { key: 'relayHz', name: 'RELAY_HZ', kind: 'number', def: 30, min: 0, max: 1000 },
+  { key: 'reportRateLimit', name: 'REPORT_RATE_LIMIT', kind: 'int', def: 120, min: 0, max: 1e6 },
+  { key: 'eventRateLimit', name: 'EVENT_RATE_LIMIT', kind: 'int', def: 300, min: 0, max: 1e6 },
   { key: 'startCoins', name: 'START_COINS', kind: 'int', def: 1000, min: 0, max: 1e9 },
   { key: 'startTickets', name: 'START_TICKETS', kind: 'int', def: 10, min: 0, max: 1e9 },
   { key: 'signinLimitPerConnection', name: 'SIGNIN_LIMIT_PER_CONNECTION', kind: 'int', def: 10, min: 1, max: 1e6 },

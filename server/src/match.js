@@ -77,6 +77,7 @@ function create(ctx) {
       lastTime: null, // the owner's last reported time left, seconds
       players: new Map(), // socket id -> latest player record since the last relay
       balls: new Map(), // socket id -> latest ball record since the last relay
+      overflow: new Map(), // socket id -> newest report over the rate limit, checked at the next relay
       results: [], // { userId, side, result } as they are recorded
       finished: false,
     };
@@ -128,26 +129,64 @@ function create(ctx) {
   function gameData(socket, p) {
     const room = runningRoom(socket, 'gameData');
     if (!room) return;
+    if (overReportRate(socket)) {
+      // Past the rate no client needs, a report is only remembered, in place of the one before it;
+      // the newest is checked and relayed at the next tick, so the room never sees an old one.
+      room.match.overflow.set(socket.id, p);
+      if (tickMs === 0) flush(room);
+      return;
+    }
+    room.match.overflow.delete(socket.id);
+    acceptReport(room, socket.id, p);
+    if (tickMs === 0) flush(room);
+  }
+
+  // Reports per connection in the current second; true once past `reportRateLimit`, with one log
+  // line per connection at most every 10 s.
+  function overReportRate(socket) {
+    const limit = config.reportRateLimit;
+    if (!limit) return false;
+    const now = Date.now();
+    const rate = (socket.data.reportRate ??= { windowStart: 0, count: 0, over: 0, loggedAt: 0 });
+    if (now - rate.windowStart >= 1000) {
+      rate.windowStart = now;
+      rate.count = 0;
+    }
+    if (++rate.count <= limit) return false;
+    if (now - rate.loggedAt >= 10000) {
+      const since = rate.loggedAt ? `; ${rate.over} more were not relayed since the last such line` : '';
+      log.warn(`"gameData" from ${socket.id}: more than ${limit} reports a second, the ones past that are ` +
+        `not relayed (the newest of each relay tick is)${since}`);
+      rate.loggedAt = now;
+      rate.over = 0;
+    }
+    rate.over++;
+    return true;
+  }
+
+  function acceptReport(room, socketId, p) {
     const match = room.match;
-    const player = cleanPlayerRecord(p.player, socket.id, room.owner === socket.id);
+    const player = cleanPlayerRecord(p.player, socketId, room.owner === socketId);
     const ball = cleanBallRecord(p.ball);
-    if (!player || !ball) log.warn(`"gameData" from ${socket.id}: malformed ${player ? 'ball' : 'player'} record dropped`);
+    if (!player || !ball) log.warn(`"gameData" from ${socketId}: malformed ${player ? 'ball' : 'player'} record dropped`);
     if (player) {
       if (player.t !== undefined) match.lastTime = player.t;
-      match.players.set(socket.id, player);
+      match.players.set(socketId, player);
     }
     if (ball) {
-      match.balls.delete(socket.id); // re-inserted last: the newest ball record is the last one
-      match.balls.set(socket.id, ball);
+      match.balls.delete(socketId); // re-inserted last: the newest ball record is the last one
+      match.balls.set(socketId, ball);
     }
-    if (tickMs === 0) flush(room);
   }
 
   // Sends the reports gathered since the last relay: each member's newest player record, then
   // one ball record, the owner's when it sent one.
   function flush(room) {
     const match = room.match;
-    if (!match || (match.players.size === 0 && match.balls.size === 0)) return;
+    if (!match) return;
+    for (const [socketId, p] of match.overflow) acceptReport(room, socketId, p);
+    match.overflow.clear();
+    if (match.players.size === 0 && match.balls.size === 0) return;
     const data = [];
     for (const m of room.members) {
       const record = match.players.get(m.id);
@@ -162,6 +201,7 @@ function create(ctx) {
   function discardReports(match) {
     match.players.clear();
     match.balls.clear();
+    match.overflow.clear();
   }
 
   // Kicks and markers go to every member, the sender too, after the reports that came before them.
@@ -250,6 +290,7 @@ function create(ctx) {
     const match = room.match;
     match.players.delete(member.id);
     match.balls.delete(member.id);
+    match.overflow.delete(member.id);
     match.ready.delete(member.id);
     if (match.finished || ctx.shuttingDown) {
       if (room.size === 0) active.delete(room);

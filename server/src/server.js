@@ -8,6 +8,7 @@ const { createLogger } = require('./log');
 const { openDatabase } = require('./db');
 const { createRequestHandler } = require('./http');
 const { guard } = require('./guard');
+const { watchInbound } = require('./inbound');
 
 const DOMAINS = [
   require('./accounts'),
@@ -47,6 +48,7 @@ function createGameServer({ settings = {}, env = process.env, logger } = {}) {
   io.on('connection', (socket) => {
     socket.data.userId = null;
     connected++;
+    watchInbound(ctx, socket);
     log.debug(`connection ${socket.id} (${connected} connected)`);
     for (const module of domains) {
       for (const [event, [rules, handler]] of Object.entries(module.handlers ?? {})) {

@@ -321,3 +321,51 @@ describe('relay of every report', () => {
     closeAll(players);
   });
 });
+
+describe('a member that floods', () => {
+  let server;
+  before(async () => { server = await startServer({ matchStartWait: 0.15, relayHz: 0.001, reportRateLimit: 10, eventRateLimit: 0 }); });
+  after(() => server.stop());
+  const roomOf = (p) => server.ctx.rooms.rooms.get(p.room.n);
+
+  test('reports past the rate are not relayed, but the room still gets the newest one', async () => {
+    const players = await startMatch(server, 2);
+    const [p1, p2] = players;
+    await allReady(players);
+    const socket = server.io.sockets.sockets.get(p1.client.id);
+    for (let i = 0; i < 40; i++) p1.client.emit('gameData', report({ px: String(i) }));
+    for (let i = 0; i < 100 && (socket.data.reportRate?.count ?? 0) < 40; i++) await wait(10);
+    server.ctx.match.flush(roomOf(p1));
+    const { data } = await p2.client.next('OnGameData');
+    assert.deepEqual(data.map((r) => [r.s, r.px]), [[p1.client.id, '39'], ['ball', '4']]);
+    const warned = server.logLines.filter((l) => l.includes('more than 10 reports a second'));
+    assert.equal(warned.length, 1, 'one line for the burst');
+    server.ctx.match.flush(roomOf(p1));
+    await p2.client.none('OnGameData', 50);
+    closeAll(players);
+  });
+});
+
+describe('a connection that floods', () => {
+  let server;
+  before(async () => { server = await startServer({ eventRateLimit: 50 }); });
+  after(() => server.stop());
+
+  test('is read more slowly past the event rate, without losing what it sent', async () => {
+    const { client } = await signedIn(server, `flood${++serial}`);
+    const socket = server.io.sockets.sockets.get(client.id);
+    const ws = socket.conn.transport.socket;
+    let pauses = 0;
+    const pause = ws.pause.bind(ws);
+    ws.pause = () => { pauses++; pause(); };
+    let received = 0;
+    socket.onAny((event) => { if (event === 'noise') received++; });
+    const count = 3000;
+    for (let i = 0; i < count; i++) client.emit('noise', { i });
+    for (let i = 0; i < 1000 && received < count; i++) await wait(10);
+    assert.equal(received, count);
+    assert.ok(pauses >= 1, 'reading was never paused');
+    assert.equal(server.logLines.filter((l) => l.includes('sends more than 50 events a second')).length, 1);
+    client.close();
+  });
+});

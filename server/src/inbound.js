@@ -1,0 +1,50 @@
+'use strict';
+// Back-pressure on a connection that sends more events than any client of the game needs: past
+// `eventRateLimit` events in one second the server stops reading that connection until the second
+// is over. The flooding client then waits on its own socket, and the relay ticks and the other
+// members' events are not held up behind its messages.
+const WINDOW_MS = 1000;
+const LOG_EVERY_MS = 10000;
+
+function watchInbound(ctx, socket) {
+  const { config, log } = ctx;
+  const limit = config.eventRateLimit;
+  if (!limit) return;
+  const state = { windowStart: 0, count: 0, pauses: 0, loggedAt: 0, timer: null };
+  socket.use((_packet, next) => {
+    const now = Date.now();
+    if (now - state.windowStart >= WINDOW_MS) {
+      state.windowStart = now;
+      state.count = 0;
+    }
+    if (++state.count > limit && !state.timer) pauseReading(now);
+    next();
+  });
+  // A paused socket would not read the close handshake either: resume it on the way out.
+  socket.on('disconnect', () => {
+    if (!state.timer) return;
+    clearTimeout(state.timer);
+    state.timer = null;
+    socket.conn?.transport?.socket?.resume?.();
+  });
+
+  function pauseReading(now) {
+    // the WebSocket of the engine.io connection (the `ws` package), which can stop reading its TCP socket
+    const ws = socket.conn?.transport?.socket;
+    if (!ws || typeof ws.pause !== 'function') return;
+    ws.pause();
+    state.pauses++;
+    state.timer = setTimeout(() => {
+      state.timer = null;
+      ws.resume();
+    }, state.windowStart + WINDOW_MS - now);
+    if (now - state.loggedAt >= LOG_EVERY_MS) {
+      log.warn(`${socket.id} sends more than ${limit} events a second; reading it paused ${state.pauses} ` +
+        'time(s) since the last such line');
+      state.loggedAt = now;
+      state.pauses = 0;
+    }
+  }
+}
+
+module.exports = { watchInbound };
