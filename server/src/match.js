@@ -79,6 +79,8 @@ function create(ctx) {
       balls: new Map(), // socket id -> latest ball record since the last relay
       overflow: new Map(), // socket id -> newest report over the rate limit, checked at the next relay
       results: [], // { userId, side, result } as they are recorded
+      startedAt: null, // when "allPlayerReady" went out (ms)
+      reportCounts: new Map(), // socket id -> reports received, for the end-of-match line
       finished: false,
     };
     active.add(room);
@@ -108,6 +110,7 @@ function create(ctx) {
     const match = room.match;
     if (match.allReadySent || room.size === 0 || !room.members.every((m) => match.ready.has(m.id))) return;
     match.allReadySent = true;
+    match.startedAt = Date.now();
     io.to(room.ioRoom).emit('allPlayerReady');
     if (config.matchLength != null) io.to(room.ioRoom).emit('time', { time: config.matchLength });
   }
@@ -129,6 +132,7 @@ function create(ctx) {
   function gameData(socket, p) {
     const room = runningRoom(socket, 'gameData');
     if (!room) return;
+    room.match.reportCounts.set(socket.id, (room.match.reportCounts.get(socket.id) ?? 0) + 1);
     if (overReportRate(socket)) {
       // Past the rate no client needs, a report is only remembered, in place of the one before it;
       // the newest is checked and relayed at the next tick, so the room never sees an old one.
@@ -263,6 +267,16 @@ function create(ctx) {
     // team results go here once members can have teams
   }
 
+  // How long the match ran from "allPlayerReady" and how many reports a second each member sent, for
+  // whoever runs the server ("" before the start).
+  function matchFigures(room) {
+    const { startedAt, reportCounts } = room.match;
+    if (startedAt === null) return '';
+    const seconds = (Date.now() - startedAt) / 1000;
+    const rates = [...reportCounts].map(([id, n]) => `${id} ${(n / seconds).toFixed(1)}/s`);
+    return `, ${seconds.toFixed(1)} s after the start; reports ${rates.join(', ') || 'none'}`;
+  }
+
   // Ends the match: every member still in the room gets the result of the score (or the win,
   // when the other side has left), and the match is written down.
   function finish(room, reason, reported = null, winners = null) {
@@ -281,7 +295,7 @@ function create(ctx) {
         reason, Date.now()).lastInsertRowid);
       for (const r of match.results) q.insertPlayer.run(matchId, r.userId, r.side, r.result);
     })();
-    log.info(`${room.name} ended (${reason}) ${red}:${blue}`);
+    log.info(`${room.name} ended (${reason}) ${red}:${blue}${matchFigures(room)}`);
   }
 
   // A member left a room whose match had started: leaving counts as a loss, an emptied side

@@ -99,6 +99,17 @@ void BotPlayer::UpdateMenu() {
     TryPress("//PlayBtn");
 }
 
+void BotPlayer::LogResultScreen(const Game& game) {
+    for (const char* screen : {"WinScreen", "LoseScreen", "DrawScreen"}) {
+        GameObject* shown = ControlInterface::Resolve(std::string("//") + screen);
+        if (!shown || !shown->activeInHierarchy()) continue;
+        spdlog::info("bot: the match is over, {} : {} (red : blue), on the {}", game.redGoal, game.blueGoal,
+                     screen);
+        resultLogged_ = true;
+        return;
+    }
+}
+
 void BotPlayer::UpdateMatch() {
     Game* game = Game::Instance;
     if (!game) return;
@@ -108,10 +119,12 @@ void BotPlayer::UpdateMatch() {
         if (js) js->SetOverride({0, 0});
         // A moment on the result screen, then home.
         if (leaveResultAt_ < 0.0) leaveResultAt_ = now + kResultStay;
+        if (!resultLogged_) LogResultScreen(*game);
         if (now >= leaveResultAt_) TryPress("//WinLoseHomeBtn");
         return;
     }
     leaveResultAt_ = -1.0;
+    resultLogged_ = false;
     Player* me = game->myPlayer.get();
     engine::Joystick* js = engine::Joystick::Find();
     GameObject* ballObject = game->ball ? &game->ball->gameObject() : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+class Game;
 namespace engine {
 class App;
 }
@@ -29,6 +30,8 @@ class BotPlayer : public engine::Component {
     void UpdateMenu();
     void UpdateMatch();
     bool TryPress(const char* path);
+    // Logs the result screen once it shows, for whoever watches the bot's log.
+    void LogResultScreen(const Game& game);
 
     double nextAction_ = 0.0;  // game time of the next menu action
     double nextKick_ = 0.0;
@@ -39,6 +42,7 @@ class BotPlayer : public engine::Component {
     double signupAt_ = -1.0;  // when a sign-up was sent on a first run
     std::string password_;    // only on a first run, until the remember token is stored
     bool passNext_ = false;
+    bool resultLogged_ = false;
 };
 
 }  // namespace app

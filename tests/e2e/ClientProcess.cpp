@@ -30,15 +30,43 @@ std::string ClientProcess::ProgramPath() {
 
 ClientProcess::ClientProcess(const std::string& serverUrl, const std::string& dataDir,
                              std::vector<std::string> extraArgs) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
     logPath_ = dataDir + "/client.log";
     std::vector<std::string> args = {ProgramPath(), "--headless", "--control",  "--fixed-dt", "0.02",
                                      "--server",    serverUrl,    "--data-dir", dataDir};
     for (auto& a : extraArgs) args.push_back(a);
+    Spawn(args, {});
+}
+
+ClientProcess::ClientProcess(std::vector<std::string> argv,
+                             std::vector<std::pair<std::string, std::string>> env, std::string logPath)
+    : logPath_(std::move(logPath)) {
+    std::vector<std::string> extra;
+    for (auto& [name, value] : env) extra.push_back(name + "=" + value);
+    Spawn(argv, extra);
+}
+
+void ClientProcess::Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    std::vector<std::string> argStrings = args;
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("DISCSOCCER_SECRET_STORE", "file", 0);
+    // This process's environment with `env` over it.
+    std::vector<std::string> envStrings = env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        bool overridden = false;
+        for (const auto& x : env) overridden = overridden || x.compare(0, name.size() + 1, name + "=") == 0;
+        if (!overridden) envStrings.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -47,10 +75,8 @@ ClientProcess::ClientProcess(const std::string& serverUrl, const std::string& da
     posix_spawn_file_actions_addopen(&actions, 2, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("DISCSOCCER_SECRET_STORE", "file", 0);
-    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawnp(&pid_, argStrings[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -60,24 +86,29 @@ ClientProcess::ClientProcess(const std::string& serverUrl, const std::string& da
 }
 
 ClientProcess::~ClientProcess() {
-    if (pid_ > 0) {
-        Send(Json{{"cmd", "quit"}}, std::chrono::seconds(5));
-        if (toChild_ >= 0) close(toChild_);
-        toChild_ = -1;
-        for (int i = 0; i < 50; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            usleep(100000);
-        }
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    if (pid_ > 0) Quit(std::chrono::seconds(5));
     if (toChild_ >= 0) close(toChild_);
     if (fromChild_ >= 0) close(fromChild_);
+}
+
+int ClientProcess::Quit(std::chrono::seconds timeout) {
+    if (pid_ <= 0) return -1;
+    Send(Json{{"cmd", "quit"}}, std::chrono::seconds(5));
+    if (toChild_ >= 0) close(toChild_);
+    toChild_ = -1;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        usleep(50000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return -1;
 }
 
 ClientProcess::Json ClientProcess::Send(const Json& command, std::chrono::milliseconds timeout) {

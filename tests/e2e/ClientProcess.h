@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,17 @@ class ClientProcess {
     // `dataDir` holds its preferences and credential; `extraArgs` go on the command line.
     ClientProcess(const std::string& serverUrl, const std::string& dataDir,
                   std::vector<std::string> extraArgs = {});
+    // Any program that answers the control interface on its standard output (scripts/run.sh with
+    // --control, say): `argv` with the program first, `env` added to this process's environment, its
+    // standard error to `logPath`.
+    ClientProcess(std::vector<std::string> argv, std::vector<std::pair<std::string, std::string>> env,
+                  std::string logPath);
     ~ClientProcess();  // sends "quit", then stops the process
+
+    // Sends "quit", closes its input and waits up to `timeout` for it to end; its exit status, or -1
+    // when it was still running (it is then killed).
+    int Quit(std::chrono::seconds timeout = std::chrono::seconds(10));
+    pid_t pid() const { return pid_; }
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
@@ -49,6 +60,8 @@ class ClientProcess {
     static std::string ProgramPath();
 
   private:
+    void Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env);
+
     pid_t pid_ = -1;
     int toChild_ = -1;
     int fromChild_ = -1;
