@@ -35,7 +35,7 @@ Routine Loading::LoadMenu() {
         if (barFront) barFront->fillAmount = static_cast<float>(std::min(1.0, t / 2.0));
         if (loadingText)
             loadingText->text =
-                "%" + std::to_string(static_cast<int>(std::floor(std::min(2.0, t) * 50.0 + kMargin)));
+                fmt::format("%{}", static_cast<int>(std::floor(std::min(2.0, t) * 50.0 + kMargin)));
         co_await NextFrame();
     }
     if (barFront) barFront->fillAmount = 1.0f;
