@@ -1,13 +1,17 @@
 #include "SceneSetup.h"
 
 #include "connection/SocketManager.h"
+#include "economy/EconomyComponents.h"
 #include "engine/App.h"
 #include "engine/Template.h"
+#include "leagues/LeagueComponents.h"
 #include "match/MatchComponents.h"
 #include "menu/IntroSplash.h"
 #include "menu/Loading.h"
 #include "menu/MenuComponents.h"
 #include "play/PlayComponents.h"
+#include "social/SocialComponents.h"
+#include "teams/TeamComponents.h"
 
 namespace app {
 
@@ -20,6 +24,10 @@ void RegisterGameComponents() {
     RegisterMenuComponents();
     RegisterPlayComponents();
     RegisterMatchComponents();
+    RegisterSocialComponents();
+    RegisterLeagueComponents();
+    RegisterTeamComponents();
+    RegisterEconomyComponents();
 }
 
 bool RegisterScenes(engine::App& app, std::string& error) {

@@ -2,16 +2,15 @@
 // re-sign-in that the connection sends first whenever it comes back after a loss.
 #include <spdlog/spdlog.h>
 
+#include "connection/ClientNotices.h"
 #include "connection/Constants.h"
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
+#include "engine/Notice.h"
 
 namespace {
-
-constexpr int kDailyScreen = 9;
 
 net::Json SigninPayload(const std::string& username, const std::string& password) {
     net::Json payload = net::Json::object();
@@ -62,45 +61,29 @@ void SocketManager::OnSignin(const net::Json& e) {
     bool dailyWaiting = *dai;
 
     UserManager::Init(*data);
-    bool menu = InMenuScene();
-    if (menu) {
-        Screens().MainSetCoinAndTicket();
-        Screens().MainSetWaitingFriendCount();
-        Screens().MainSetWaitingTeamCount();
-    }
-    if (StoredPrefs::GetInt("autoLogin") != 1) {
+    bool byHand = StoredPrefs::GetInt("autoLogin") != 1;
+    if (byHand) {
         // A sign-in by hand: remember the account for the next start.
-        if (!dailyWaiting && menu && Screens().PopupScreenName() == "Settings")
-            Screens().SettingsDrawProfile();
         StoredPrefs::SetString("username", username);
         StoredPrefs::SetString("password", credential);
         StoredPrefs::SetInt("autoLogin", 1);
     }
-    if (dailyWaiting && menu) {
-        if (Screens().PopupScreenName() == "Settings") Screens().CloseSettingsPopup();
-        Screens().OpenScreen(kDailyScreen);
-    }
     // A server that lost this connection (restart, network loss) no longer knows the user: sign in again
     // first thing on every reconnect, before any request kept while the connection was down.
     if (socketIO) socketIO->SetConnectPreamble("signin", SigninPayload(username, credential));
+    // The main screen, the settings pop-up and the menu (the daily reward) show the rest.
+    engine::Notice<SignedIn>::Publish({byHand, dailyWaiting});
 }
 
 void SocketManager::OnSignup(const net::Json&) {
-    if (!InMenuScene()) return;
-    Screens().ShowNotification("successSignup");
-    if (Screens().PopupScreenName() == "Settings") Screens().SettingsShowSigninForm();
+    engine::Notice<SignedUp>::Publish({});
 }
 
 void SocketManager::OnSignout(const net::Json&) {
     UserManager::Clear();
     if (socketIO) socketIO->ClearConnectPreamble();
-    bool menu = InMenuScene();
-    if (menu) {
-        Screens().MainSetCoinAndTicket();
-        Screens().MainSetWaitingFriendCount();
-    }
     StoredPrefs::DeleteKey("autoLogin");
     StoredPrefs::DeleteKey("username");
     StoredPrefs::DeleteKey("password");
-    if (menu && Screens().PopupScreenName() == "Settings") Screens().SettingsDrawProfile();
+    engine::Notice<SignedOut>::Publish({});
 }

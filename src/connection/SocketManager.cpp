@@ -4,12 +4,13 @@
 
 #include <clocale>
 
+#include "connection/ClientNotices.h"
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
+#include "engine/Notice.h"
 #include "engine/Template.h"
 #include "net/Json.h"
 #include "net/SocketIoClient.h"
@@ -51,47 +52,22 @@ void SocketManager::SetSocketFactory(SocketFactory factory) {
     Factory() = std::move(factory);
 }
 
-const std::vector<SocketManager::Route>& SocketManager::Routes() {
-    static const std::vector<Route> routes{
-        {"onlineCount", &SocketManager::OnOnlineCount},
-        {"signin", &SocketManager::OnSignin},
-        {"signup", &SocketManager::OnSignup},
-        {"signout", &SocketManager::OnSignout},
-        {"allLeagues", &SocketManager::OnAllLeagues},
-        {"allTeamLeagues", &SocketManager::OnAllTeamLeagues},
-        {"waitingFriends", &SocketManager::OnWaitingFriends},
-        {"acceptedFriends", &SocketManager::OnAcceptedFriends},
-        {"friendRequest", &SocketManager::OnFriendRequest},
-        {"friendAccepted", &SocketManager::OnFriendAccepted},
-        {"friendDeclined", &SocketManager::OnFriendDeclined},
-        {"friendRemove", &SocketManager::OnFriendRemove},
-        {"friendUpdate", &SocketManager::OnFriendUpdate},
-        {"userLeagues", &SocketManager::OnUserLeagues},
-        {"teamShow", &SocketManager::OnTeamShow},
-        {"teamAccept", &SocketManager::OnTeamAccept},
-        {"teamDecline", &SocketManager::OnTeamDecline},
-        {"teamBanishUser", &SocketManager::OnTeamBanishUser},
-        {"teamBanish", &SocketManager::OnTeamBanish},
-        {"teamDismiss", &SocketManager::OnTeamDismiss},
-        {"teamCreate", &SocketManager::OnTeamCreate},
-        {"teamList", &SocketManager::OnTeamList},
-        {"teamFind", &SocketManager::OnTeamFind},
-        {"teamLeave", &SocketManager::OnTeamLeave},
-        {"teamLeagues", &SocketManager::OnTeamLeagues},
-        {"discSelect", &SocketManager::OnDiscSelect},
-        {"discBuy", &SocketManager::OnDiscBuy},
-        {"userInfo", &SocketManager::OnUserInfo},
-        {"roomFound", &SocketManager::OnRoomFound},
-        {"roomUpdate", &SocketManager::OnRoomUpdate},
-        {"roomLeave", &SocketManager::OnRoomLeave},
-        {"matchInvite", &SocketManager::OnMatchInvite},
-        {"matchInviteAccepted", &SocketManager::OnMatchInviteAccepted},
-        {"notification", &SocketManager::OnNotification},
-        {"trainingPlay", &SocketManager::OnTrainingPlay},
-        {"trainingExit", &SocketManager::OnTrainingExit},
-        {"teamRequest", &SocketManager::OnTeamRequest},
-        {"daily", &SocketManager::OnDaily},
-        {"updateCoinAndTicket", &SocketManager::OnUpdateCoinAndTicket},
+std::vector<SocketManager::Route>& SocketManager::Routes() {
+    // The registration order; each folder fills in the handlers it defines (SetHandler).
+    static std::vector<Route> routes{
+        {"onlineCount", nullptr},    {"signin", nullptr},          {"signup", nullptr},
+        {"signout", nullptr},        {"allLeagues", nullptr},      {"allTeamLeagues", nullptr},
+        {"waitingFriends", nullptr}, {"acceptedFriends", nullptr}, {"friendRequest", nullptr},
+        {"friendAccepted", nullptr}, {"friendDeclined", nullptr},  {"friendRemove", nullptr},
+        {"friendUpdate", nullptr},   {"userLeagues", nullptr},     {"teamShow", nullptr},
+        {"teamAccept", nullptr},     {"teamDecline", nullptr},     {"teamBanishUser", nullptr},
+        {"teamBanish", nullptr},     {"teamDismiss", nullptr},     {"teamCreate", nullptr},
+        {"teamList", nullptr},       {"teamFind", nullptr},        {"teamLeave", nullptr},
+        {"teamLeagues", nullptr},    {"discSelect", nullptr},      {"discBuy", nullptr},
+        {"userInfo", nullptr},       {"roomFound", nullptr},       {"roomUpdate", nullptr},
+        {"roomLeave", nullptr},      {"matchInvite", nullptr},     {"matchInviteAccepted", nullptr},
+        {"notification", nullptr},   {"trainingPlay", nullptr},    {"trainingExit", nullptr},
+        {"teamRequest", nullptr},    {"daily", nullptr},           {"updateCoinAndTicket", nullptr},
     };
     return routes;
 }
@@ -103,6 +79,15 @@ const std::vector<std::string>& SocketManager::HandledEvents() {
         return out;
     }();
     return names;
+}
+
+void SocketManager::SetHandler(std::string_view event, EventHandler handler) {
+    for (Route& route : Routes())
+        if (event == route.event) {
+            route.handler = handler;
+            return;
+        }
+    spdlog::error("connection: \"{}\" is not an event of the routing table", event);
 }
 
 const std::string& SocketManager::SocketId() const {
@@ -152,6 +137,11 @@ void SocketManager::RegisterHandlers() {
     if (handlersRegistered_ || !socketIO) return;
     handlersRegistered_ = true;
     for (const Route& route : Routes()) {
+        if (!route.handler) {
+            spdlog::error("connection: no handler was given for \"{}\"; the event is not handled",
+                          route.event);
+            continue;
+        }
         socketIO->On(route.event, [this, route](const net::Json& payload) {
             try {
                 (this->*route.handler)(payload);
@@ -218,7 +208,7 @@ void SocketManager::OnOnlineCount(const net::Json& e) {
     auto c = p.Int("c");
     if (!p.ok()) return;
     onlineCount = *c;
-    if (ScreenShowing("Play")) Screens().PlayUpdateOnlineCount();
+    engine::Notice<OnlineCountChanged>::Publish({});
 }
 
 void SocketManager::OnUpdateCoinAndTicket(const net::Json& e) {
@@ -230,19 +220,9 @@ void SocketManager::OnUpdateCoinAndTicket(const net::Json& e) {
     if (!p.ok()) return;
     if (!UserManager::user) return;  // signed out: nothing to update
     net::Json& user = *UserManager::user;
-    bool menu = InMenuScene();
-    if (co) {
-        user["co"] = e["co"];
-        if (menu) Screens().MainSetCoinAndTicket();
-    }
-    if (ti) {
-        user["ti"] = e["ti"];
-        if (menu) Screens().MainSetCoinAndTicket();
-    }
-    if (ScreenShowing("Play"))
-        Screens().PlaySetCoinAndTicket();
-    else if (ScreenShowing("Shop"))
-        Screens().ShopSetCoinAndTicket();
+    if (co) user["co"] = e["co"];
+    if (ti) user["ti"] = e["ti"];
+    engine::Notice<CoinsAndTicketsChanged>::Publish({});
 }
 
 void SocketManager::OnNotification(const net::Json& e) {
@@ -253,7 +233,7 @@ void SocketManager::OnNotification(const net::Json& e) {
         spdlog::info("notification dropped outside the menu: {}", *msg);
         return;
     }
-    Screens().ShowNotification(*msg);
+    engine::Notice<NotificationArrived>::Publish({*msg});
 }
 
 net::Json ClientStateJson() {
@@ -282,6 +262,20 @@ void SocketManager::Register() {
         });
 }
 
+bool InMenuScene() {
+    return engine::App::Exists() && engine::App::Get().scenes().activeName() == "Menu";
+}
+
 void RegisterConnectionComponents() {
     SocketManager::Register();
+    for (auto [event, handler] : std::initializer_list<std::pair<const char*, SocketManager::EventHandler>>{
+             {"onlineCount", &SocketManager::OnOnlineCount},
+             {"signin", &SocketManager::OnSignin},
+             {"signup", &SocketManager::OnSignup},
+             {"signout", &SocketManager::OnSignout},
+             {"notification", &SocketManager::OnNotification},
+             {"trainingPlay", &SocketManager::OnTrainingPlay},
+             {"trainingExit", &SocketManager::OnTrainingExit},
+             {"updateCoinAndTicket", &SocketManager::OnUpdateCoinAndTicket}})
+        SocketManager::SetHandler(event, handler);
 }

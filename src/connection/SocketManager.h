@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -13,11 +14,14 @@
 
 // The connection object: the one owner of the client's Socket.IO connection, on the persistent holder
 // object "UserManager". It offers one request operation per client-to-server message and handles the
-// menu side's 39 server events, patching the client state (UserManager) and refreshing screens through
-// the screen hooks. Each subsystem defines its own members in its folder (teams in src/teams/...).
+// menu side's 39 server events, patching the client state (UserManager) and refreshing the screens of
+// the handler's own folder, or publishing a notice (connection/ClientNotices.h) for screens above it.
+// Each subsystem defines its own members in its folder (teams in src/teams/...) and gives its handlers
+// to the table with SetHandler when the game starts; the table's order stays the registration order.
 class SocketManager final : public engine::Component {
   public:
     using SocketFactory = std::function<std::unique_ptr<net::Socket>()>;
+    using EventHandler = void (SocketManager::*)(const net::Json&);
 
     static SocketManager* Instance;  // the live connection object
 
@@ -119,14 +123,16 @@ class SocketManager final : public engine::Component {
 
     // The 39 event names in registration order.
     static const std::vector<std::string>& HandledEvents();
+    // Gives the handler of `event`, one of HandledEvents(); each folder gives those it defines before
+    // the connection object's first frame (an event without one is logged and not registered).
+    static void SetHandler(std::string_view event, EventHandler handler);
 
   private:
-    using Member = void (SocketManager::*)(const net::Json&);
     struct Route {
         const char* event;
-        Member handler;
+        EventHandler handler;
     };
-    static const std::vector<Route>& Routes();
+    static std::vector<Route>& Routes();
 
     void RegisterHandlers();
     engine::Routine AutoLoginDelay();
@@ -150,5 +156,9 @@ class SocketManager final : public engine::Component {
 // masked), "room", "team", "waitingFriends", "acceptedFriends", "onlineCount", "connected", "socketId".
 net::Json ClientStateJson();
 
-// Registers the component types of the connection folder ("SocketManager").
+// True when the active scene is "Menu", where the menu's screens live.
+bool InMenuScene();
+
+// Registers the component types of the connection folder ("SocketManager") and gives the connection
+// folder's own event handlers to the table.
 void RegisterConnectionComponents();

@@ -2,9 +2,10 @@
 #include <spdlog/spdlog.h>
 
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "economy/EconomyComponents.h"
+#include "menu/Main.h"
 #include "net/Json.h"
 
 void SocketManager::DailyTake(bool x2) {
@@ -42,5 +43,11 @@ void SocketManager::OnDaily(const net::Json& e) {
         return;
     }
     (*UserManager::user)[key[0] == 'c' ? "co" : "ti"] = e[key];
-    if (InMenuScene()) Screens().MainSetCoinAndTicket();
+    if (InMenuScene() && Main::Instance) Main::Instance->SetCoinAndTicket();
+}
+
+void RegisterEconomyComponents() {
+    SocketManager::SetHandler("discSelect", &SocketManager::OnDiscSelect);
+    SocketManager::SetHandler("discBuy", &SocketManager::OnDiscBuy);
+    SocketManager::SetHandler("daily", &SocketManager::OnDaily);
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "net/Json.h"
@@ -42,10 +41,6 @@ void SocketManager::OnDiscBuy(const net::Json& e) {
     bd.append(*disc).push_back(',');
     user["bd"] = std::move(bd);
     user["co"] = *coin;
-    if (ScreenShowing("Shop")) {
-        Screens().ShopSetCoinAndTicket();
-        Screens().ShopSetDiscs();
-    }
 }
 
 void SocketManager::OnDiscSelect(const net::Json& e) {
@@ -57,5 +52,4 @@ void SocketManager::OnDiscSelect(const net::Json& e) {
         return;
     }
     (*UserManager::user)["d"] = *disc;
-    if (InMenuScene()) Screens().InventoryRefreshDiscs();
 }

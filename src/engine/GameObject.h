@@ -140,4 +140,10 @@ Handle<T> Component::HandleTo(T* self) const {
     return Handle<T>(self, gameObject_->aliveToken());
 }
 
+// A handle to `component` (none for nullptr), for elements a screen keeps across frames.
+template <class T>
+Handle<T> HandleOf(T* component) {
+    return component ? component->HandleTo(component) : Handle<T>();
+}
+
 }  // namespace engine

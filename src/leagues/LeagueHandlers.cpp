@@ -1,13 +1,16 @@
-// League tables: the four requests and their answers, routed to the screen that shows them.
+// League tables: the four requests and their answers, routed to the screen that shows them (the play
+// screen's compact table; the leagues screen is not built yet, so its answers change nothing).
 #include <spdlog/spdlog.h>
 
 #include <string>
 
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "leagues/LeagueComponents.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
+#include "play/Play.h"
 
 namespace {
 
@@ -28,10 +31,6 @@ const net::Json* TableRows(EventPayload& p) {
         }
     }
     return rows;
-}
-
-bool LeaguesScreenShowing() {
-    return InMenuScene() && Screens().CurrentScreenName().rfind("Leagues", 0) == 0;
 }
 
 }  // namespace
@@ -69,17 +68,12 @@ void SocketManager::OnUserLeagues(const net::Json& e) {
     EventPayload p("userLeagues", e);
     const net::Json* rows = TableRows(p);
     if (!p.ok()) return;
-    if (ScreenShowing("Play"))
-        Screens().PlaySetLeaderboard(*rows);
-    else if (LeaguesScreenShowing())
-        Screens().LeaguesSetMyLeaderboard(*rows);
+    if (Menu::ScreenShowing("Play") && Play::Instance) Play::Instance->SetLeaderboard(*rows);
 }
 
 void SocketManager::OnTeamLeagues(const net::Json& e) {
     EventPayload p("teamLeagues", e);
-    const net::Json* rows = TableRows(p);
-    if (!p.ok()) return;
-    if (LeaguesScreenShowing()) Screens().LeaguesSetMyLeaderboard(*rows);
+    TableRows(p);
 }
 
 namespace {
@@ -88,11 +82,8 @@ void ShowSelectedLeague(const char* event, const net::Json& e) {
     EventPayload p(event, e);
     const net::Json* rows = TableRows(p);
     if (!p.ok()) return;
-    if (rows->empty()) {
-        if (InMenuScene()) Screens().ShowNotification("Bu ligde kimse yok");
-        return;
-    }
-    if (LeaguesScreenShowing()) Screens().LeaguesSetListSelectedLeague(*rows);
+    if (rows->empty() && InMenuScene() && Menu::Instance)
+        Menu::Instance->ShowNotification("Bu ligde kimse yok");
 }
 
 }  // namespace
@@ -103,4 +94,11 @@ void SocketManager::OnAllLeagues(const net::Json& e) {
 
 void SocketManager::OnAllTeamLeagues(const net::Json& e) {
     ShowSelectedLeague("allTeamLeagues", e);
+}
+
+void RegisterLeagueComponents() {
+    SocketManager::SetHandler("allLeagues", &SocketManager::OnAllLeagues);
+    SocketManager::SetHandler("allTeamLeagues", &SocketManager::OnAllTeamLeagues);
+    SocketManager::SetHandler("userLeagues", &SocketManager::OnUserLeagues);
+    SocketManager::SetHandler("teamLeagues", &SocketManager::OnTeamLeagues);
 }

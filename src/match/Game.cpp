@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
 #include "match/ClockAnimator.h"
-#include "match/GameScreenHooks.h"
 #include "match/MatchClock.h"
 #include "match/PitchView.h"
 #include "match/Player.h"
@@ -80,7 +79,6 @@ void Game::OnEnable() {
     sid_ = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
     if (!socketIO) spdlog::warn("online match: no connection object; nothing is sent or received");
     RegisterHandlers();
-    InstallGameScreenHooks();  // departures reach DestroyPlayer through the room handlers
     report.Init(sid_);
     FindSceneObjects();
     if (ball) {

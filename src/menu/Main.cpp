@@ -4,9 +4,11 @@
 
 #include "Menu.h"
 #include "PressAnimation.h"
+#include "connection/ClientNotices.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
+#include "engine/Notice.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -17,11 +19,16 @@ using namespace engine;
 Main* Main::Instance = nullptr;
 
 namespace {
-Text* TextAt(GameObject& root, std::string_view name) {
+Handle<Text> TextAt(GameObject& root, std::string_view name) {
     GameObject* o = root.FindDeep(name);
     Text* t = o ? o->GetComponent<Text>() : nullptr;
     if (!t) spdlog::warn("main screen: no label \"{}\"", name);
-    return t;
+    return HandleOf(t);
+}
+
+Handle<GameObject> ObjectAt(GameObject& root, std::string_view name) {
+    GameObject* o = root.FindDeep(name);
+    return o ? o->handle() : Handle<GameObject>();
 }
 
 void ShowBadge(GameObject* badge, int count) {
@@ -43,12 +50,24 @@ void Main::Awake() {
     GameObject& root = gameObject();
     if (!coinText) coinText = TextAt(root, "coinText");
     if (!ticketText) ticketText = TextAt(root, "ticketText");
-    if (!waitingFriendObj) waitingFriendObj = root.FindDeep("waitingFriendObj");
-    if (!waitingTeamObj) waitingTeamObj = root.FindDeep("waitingTeamObj");
+    if (!waitingFriendObj) waitingFriendObj = ObjectAt(root, "waitingFriendObj");
+    if (!waitingTeamObj) waitingTeamObj = ObjectAt(root, "waitingTeamObj");
     WireButtons();
     SetCoinAndTicket();
     SetWaitingFriendCount();
     SetWaitingTeamCount();
+    Notice<CoinsAndTicketsChanged>::Subscribe(*this,
+                                              [this](const CoinsAndTicketsChanged&) { SetCoinAndTicket(); });
+    Notice<SignedIn>::Subscribe(*this, [this](const SignedIn&) {
+        SetCoinAndTicket();
+        SetWaitingFriendCount();
+        SetWaitingTeamCount();
+    });
+    // Signed out: the labels show "0" and the friend badge hides; the team badge is left as it is.
+    Notice<SignedOut>::Subscribe(*this, [this](const SignedOut&) {
+        SetCoinAndTicket();
+        SetWaitingFriendCount();
+    });
 }
 
 void Main::OnDestroy() {
@@ -90,7 +109,7 @@ void Main::SetCoinAndTicket() {
 void Main::SetWaitingFriendCount() {
     const net::Json* waiting = UserManager::waitingFriends.get();
     int count = waiting && waiting->is_array() ? static_cast<int>(waiting->size()) : 0;
-    ShowBadge(waitingFriendObj, count);
+    ShowBadge(waitingFriendObj.get(), count);
 }
 
 void Main::SetWaitingTeamCount() {
@@ -102,7 +121,7 @@ void Main::SetWaitingTeamCount() {
         const std::string* tw = net::GetString(*user, "tw");
         if (owner && id && *owner == *id && tw && !tw->empty()) count = CommaListCount(*tw);
     }
-    ShowBadge(waitingTeamObj, count);
+    ShowBadge(waitingTeamObj.get(), count);
 }
 
 void Main::SettingsBtn() {

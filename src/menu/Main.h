@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace engine {
 class GameObject;
@@ -13,10 +14,11 @@ class Main : public engine::Component {
     // The live main screen, or nullptr when none is open.
     static Main* Instance;
 
-    engine::Text* coinText = nullptr;
-    engine::Text* ticketText = nullptr;
-    engine::GameObject* waitingFriendObj = nullptr;  // badge: friend requests waiting (count label first)
-    engine::GameObject* waitingTeamObj = nullptr;    // badge: users waiting to join the user's own team
+    engine::Handle<engine::Text> coinText;
+    engine::Handle<engine::Text> ticketText;
+    engine::Handle<engine::GameObject>
+        waitingFriendObj;                               // badge: friend requests waiting (count label first)
+    engine::Handle<engine::GameObject> waitingTeamObj;  // badge: users waiting to join the user's own team
 
     void Awake() override;
     void OnDestroy() override;

@@ -2,18 +2,20 @@
 
 #include <spdlog/spdlog.h>
 
-#include "MenuScreenHooks.h"
 #include "NotificationText.h"
 #include "PlaceholderScreen.h"
 #include "Settings.h"
 #include "ShakeIn.h"
+#include "connection/ClientNotices.h"
 #include "connection/Constants.h"
+#include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Notice.h"
 #include "engine/PropertyReader.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
@@ -26,7 +28,7 @@ Menu* Menu::Instance = nullptr;
 namespace {
 constexpr std::string_view kPleaseLogin = "pleaseLogin";
 
-bool IsPopup(int id) {
+bool IsPopupId(int id) {
     return id == Menu::kSettings || id == Menu::kSecondPopup;
 }
 
@@ -60,16 +62,22 @@ AudioSource* MusicPlayer() {
 
 void Menu::Awake() {
     if (!Instance || Instance->gameObject().destroyed()) Instance = this;
-    if (!canvas) canvas = &gameObject();
+    Notice<NotificationArrived>::Subscribe(*this,
+                                           [this](const NotificationArrived& n) { ShowNotification(n.msg); });
+    Notice<SignedUp>::Subscribe(*this, [this](const SignedUp&) { ShowNotification("successSignup"); });
+    Notice<SignedIn>::Subscribe(*this, [this](const SignedIn& s) {
+        if (s.dailyWaiting) OpenScreen(kDaily);  // the settings pop-up closes itself
+    });
+    if (!canvas) canvas = gameObject().handle();
     if (!generalSound) {
         GameObject* holder = gameObject().FindDeep("GeneralSound");
-        generalSound = holder ? holder->GetComponent<AudioSource>() : nullptr;
-        if (!generalSound) generalSound = &gameObject().AddComponent<AudioSource>();
+        AudioSource* source = holder ? holder->GetComponent<AudioSource>() : nullptr;
+        generalSound = HandleOf(source ? source : &gameObject().AddComponent<AudioSource>());
     }
     // The art shows one screen first; it is the current screen until another one opens.
     for (auto& child : canvas->children()) {
         for (size_t id = 0; id < screens.size(); ++id)
-            if (!IsPopup(static_cast<int>(id)) && !screens[id].empty() && child->name() == screens[id]) {
+            if (!IsPopupId(static_cast<int>(id)) && !screens[id].empty() && child->name() == screens[id]) {
                 currentScreen = child->handle();
                 break;
             }
@@ -81,8 +89,17 @@ void Menu::OnEnable() {
     CheckMusic();
     CheckSound();
     EnsureConnectionHolder();
-    InstallMenuScreenHooks();
     if (AudioSource* music = MusicPlayer(); music && music->clip && !music->isPlaying()) music->Play();
+}
+
+bool Menu::ScreenShowing(std::string_view name) {
+    if (!InMenuScene() || !Instance) return false;
+    GameObject* screen = Instance->currentScreen.get();
+    return screen && screen->name() == name;
+}
+
+bool Menu::IsPopup(const GameObject& object) {
+    return InMenuScene() && Instance && Instance->popupScreen.get() == &object;
 }
 
 void Menu::OnDestroy() {
@@ -156,7 +173,7 @@ GameObject* Menu::OpenScreen(int id) {
 
     // The old screen goes first, so the new one's Awake finds no live instance of its kind to defer to.
     int below = -1;  // a full screen takes the place of the one it replaces, under pop-ups and notifications
-    if (!IsPopup(id)) {
+    if (!IsPopupId(id)) {
         if (GameObject* old = currentScreen.get()) {
             below = old->siblingIndex();
             GameObject::Destroy(old);
@@ -166,7 +183,7 @@ GameObject* Menu::OpenScreen(int id) {
     GameObject* screen = templates::Instantiate(templateName, *canvas);
     if (!screen) return nullptr;
     screen->SetName(name);
-    if (IsPopup(id)) {
+    if (IsPopupId(id)) {
         popupScreen = screen->handle();
         return screen;
     }

@@ -33,8 +33,13 @@ class Menu : public engine::Component {
 
     // The live menu, or nullptr outside the menu scene.
     static Menu* Instance;
+    // True in the menu scene while the current screen is named `name` ("Main", "Play", ...): the test a
+    // handler or a notice makes before it refreshes a screen.
+    static bool ScreenShowing(std::string_view name);
+    // True in the menu scene when `object` is the menu's live pop-up.
+    static bool IsPopup(const engine::GameObject& object);
 
-    engine::GameObject* canvas = nullptr;              // root of every screen, pop-up and notification
+    engine::Handle<engine::GameObject> canvas;         // root of every screen, pop-up and notification
     engine::Handle<engine::GameObject> currentScreen;  // the full screen now showing
     engine::Handle<engine::GameObject> popupScreen;    // the last pop-up opened
     std::vector<std::string> screens;                  // template name per screen id ("" = none)
@@ -42,7 +47,7 @@ class Menu : public engine::Component {
     std::string userManagerTemplate = "UserManager";
     std::string notificationTemplate = "Notification";
     std::string notificationDCTemplate = "NotificationDC";
-    engine::AudioSource* generalSound = nullptr;  // interface sounds
+    engine::Handle<engine::AudioSource> generalSound;  // interface sounds
     const engine::AudioClip* notificationClip = nullptr;
 
     void Awake() override;

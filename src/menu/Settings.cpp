@@ -4,36 +4,36 @@
 
 #include "Menu.h"
 #include "PressAnimation.h"
+#include "connection/ClientNotices.h"
 #include "connection/StoredPrefs.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/Notice.h"
 #include "engine/PropertyReader.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Popup.h"
 
 using namespace engine;
 
 Settings* Settings::Instance = nullptr;
 
 namespace {
-constexpr float kBackgroundAlpha = 0.5f;
-constexpr float kAnimTime = 0.3f;  // seconds for each step of opening and closing
-
 const char* const kSubScreenNames[] = {"SettingsMenu", "LanguageScreen", "ProfileScreen", "PrivacyScreen"};
 
 template <class T>
-T* ComponentAt(GameObject& root, std::string_view name) {
+Handle<T> ComponentAt(GameObject& root, std::string_view name) {
     GameObject* o = root.FindDeep(name);
     T* c = o ? o->GetComponent<T>() : nullptr;
     if (!c) spdlog::warn("settings: no element \"{}\"", name);
-    return c;
+    return HandleOf(c);
 }
 
-void SetSprite(Image* image, const Sprite* sprite) {
+void SetSprite(const Handle<Image>& image, const Sprite* sprite) {
     if (image && sprite) image->sprite = sprite;
 }
 }  // namespace
@@ -43,14 +43,13 @@ void Settings::Awake() {
     FindElements();
     // The art starts with a clear background and a panel of zero size: fade in, then spring the panel open.
     if (background && panel) {
-        Tween::Fade(*background, kBackgroundAlpha, kAnimTime)
-            .Then(Tween::Scale(*panel, {1.0f, 1.0f}, kAnimTime).SetEase(Ease::OutBack))
-            .OnComplete([h = HandleTo(this)] {
-                if (Settings* s = h.get()) s->WireButtons();
-            });
+        popup::Open(gameObject(), *background, *panel, [h = HandleTo(this)] {
+            if (Settings* s = h.get()) s->WireButtons();
+        });
     } else {
         WireButtons();
     }
+    FollowAccount();
     OpenScreen(kMenu);
     ShowToggleIcons();
     ShowLanguageMarks(StoredPrefs::GetInt("language"));
@@ -60,15 +59,33 @@ void Settings::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void Settings::FollowAccount() {
+    // Only the menu's own pop-up follows the account; another copy (a broken scene) stays as it is.
+    Notice<SignedIn>::Subscribe(*this, [this](const SignedIn& s) {
+        if (!Menu::IsPopup(gameObject())) return;
+        if (s.dailyWaiting)
+            GameObject::Destroy(gameObject());  // the menu opens the daily reward
+        else if (s.byHand)
+            DrawProfile();
+    });
+    Notice<SignedUp>::Subscribe(*this, [this](const SignedUp&) {
+        if (Menu::IsPopup(gameObject())) ProfileSigninBtn();
+    });
+    Notice<SignedOut>::Subscribe(*this, [this](const SignedOut&) {
+        if (Menu::IsPopup(gameObject())) DrawProfile();
+    });
+}
+
 void Settings::FindElements() {
     GameObject& root = gameObject();
-    if (!background) background = root.GetChild(0);
-    if (!panel) panel = root.GetChild(1);
+    auto handleOf = [](GameObject* o) { return o ? o->handle() : Handle<GameObject>(); };
+    if (!background) background = handleOf(root.GetChild(0));
+    if (!panel) panel = handleOf(root.GetChild(1));
     if (screens.empty())
         for (const char* name : kSubScreenNames) {
             GameObject* s = root.FindDeep(name);
             if (!s) spdlog::warn("settings: no sub-screen \"{}\"", name);
-            screens.push_back(s);
+            screens.push_back(handleOf(s));
         }
     if (!controlImg) controlImg = ComponentAt<Image>(root, "controlImg");
     if (!soundImg) soundImg = ComponentAt<Image>(root, "soundImg");
@@ -110,9 +127,10 @@ void Settings::WireButtons() {
     wire("ProfileSignoutBtn", &Settings::ProfileSignoutBtn);
     wire("ProfileFacebookBtn", &Settings::ProfileFacebookBtn);
     // Enter in a form's field confirms that form, as its button would.
-    for (InputField* f : {signinUsernameEmail, signinPassword})
+    for (InputField* f : {signinUsernameEmail.get(), signinPassword.get()})
         if (f) f->onSubmit = [this] { ProfileSigninOkeyBtn(); };
-    for (InputField* f : {signupNameSurname, signupUsername, signupEmail, signupPassword})
+    for (InputField* f :
+         {signupNameSurname.get(), signupUsername.get(), signupEmail.get(), signupPassword.get()})
         if (f) f->onSubmit = [this] { ProfileSignupOkeyBtn(); };
     // The language options pass their place in the list.
     if (GameObject* list = gameObject().FindDeep("LanguageList"))
@@ -140,12 +158,7 @@ void Settings::CloseBtn() {
         GameObject::Destroy(gameObject());
         return;
     }
-    Tween::Scale(*panel, {0.0f, 0.0f}, kAnimTime)
-        .SetEase(Ease::InBack)
-        .Then(Tween::Fade(*background, 0.0f, kAnimTime))
-        .OnComplete([h = gameObject().handle()] {
-            if (GameObject* o = h.get()) GameObject::Destroy(o);
-        });
+    popup::CloseAndDestroy(gameObject(), *background, *panel);
 }
 
 void Settings::ShowToggleIcons() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace engine {
 class GameObject;
@@ -20,13 +21,13 @@ class Settings : public engine::Component {
     // The live settings pop-up, or nullptr when none is open.
     static Settings* Instance;
 
-    std::vector<engine::GameObject*> screens;  // the sub-screens, by SubScreen id
-    engine::GameObject* background = nullptr;  // the dimming background (first element of the art)
-    engine::GameObject* panel = nullptr;       // the panel holding the sub-screens (second element)
+    std::vector<engine::Handle<engine::GameObject>> screens;  // the sub-screens, by SubScreen id
+    engine::Handle<engine::GameObject> background;  // the dimming background (first element of the art)
+    engine::Handle<engine::GameObject> panel;       // the panel holding the sub-screens (second element)
 
-    engine::Image* controlImg = nullptr;
-    engine::Image* soundImg = nullptr;
-    engine::Image* musicImg = nullptr;
+    engine::Handle<engine::Image> controlImg;
+    engine::Handle<engine::Image> soundImg;
+    engine::Handle<engine::Image> musicImg;
     const engine::Sprite* controlLeft = nullptr;
     const engine::Sprite* controlRight = nullptr;
     const engine::Sprite* soundOn = nullptr;
@@ -35,12 +36,12 @@ class Settings : public engine::Component {
     const engine::Sprite* musicOff = nullptr;
 
     // The account forms and the profile's last-matches pictures.
-    engine::InputField* signinUsernameEmail = nullptr;
-    engine::InputField* signinPassword = nullptr;
-    engine::InputField* signupNameSurname = nullptr;
-    engine::InputField* signupUsername = nullptr;
-    engine::InputField* signupEmail = nullptr;
-    engine::InputField* signupPassword = nullptr;
+    engine::Handle<engine::InputField> signinUsernameEmail;
+    engine::Handle<engine::InputField> signinPassword;
+    engine::Handle<engine::InputField> signupNameSurname;
+    engine::Handle<engine::InputField> signupUsername;
+    engine::Handle<engine::InputField> signupEmail;
+    engine::Handle<engine::InputField> signupPassword;
     const engine::Sprite* winSprite = nullptr;
     const engine::Sprite* loseSprite = nullptr;
     const engine::Sprite* drawSprite = nullptr;
@@ -88,6 +89,7 @@ class Settings : public engine::Component {
     void ShowLanguageMarks(int id);
     void Announce(const char* text);
     void ShowForm(bool signup);
+    void FollowAccount();  // redraws itself on the account's sign-in, sign-up and sign-out
     void DrawSignedIn(engine::GameObject& signedIn);
     bool opened_ = false;  // the opening animation has completed
     int shown_ = kMenu;

@@ -37,11 +37,11 @@ std::string WholeNumber(const net::Json& user, std::string_view key) {
     return std::to_string(v.value_or(0));
 }
 
-std::string FieldText(InputField* f) {
+std::string FieldText(const Handle<InputField>& f) {
     return f ? f->text() : std::string();
 }
 
-void Clear(InputField* f) {
+void Clear(const Handle<InputField>& f) {
     if (f) f->SetText("");
 }
 

@@ -3,15 +3,17 @@
 #include <spdlog/spdlog.h>
 
 #include "PlayContext.h"
-#include "PlayScreenHooks.h"
 #include "SearchingSpinner.h"
+#include "connection/ClientNotices.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
+#include "engine/Notice.h"
 #include "engine/PropertyReader.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/Menu.h"
 #include "menu/PressAnimation.h"
 #include "net/Json.h"
 
@@ -30,8 +32,13 @@ std::string NumberText(const net::Json& record, std::string_view key) {
 void Play::Awake() {
     // A screen being replaced in this same frame is marked for destruction but not gone yet: it is not live.
     if (!Instance || Instance->gameObject().destroyed()) Instance = this;
-    InstallPlayScreenHooks();
     WireScreenButtons();
+    engine::Notice<OnlineCountChanged>::Subscribe(*this, [this](const OnlineCountChanged&) {
+        if (Menu::ScreenShowing("Play")) UpdateOnlineCount();
+    });
+    engine::Notice<CoinsAndTicketsChanged>::Subscribe(*this, [this](const CoinsAndTicketsChanged&) {
+        if (Menu::ScreenShowing("Play")) SetCoinAndTicket();
+    });
 }
 
 void Play::OnDestroy() {
@@ -122,9 +129,9 @@ void Play::Register() {
                 !rd.SpriteRef("drawSprite", p.drawSprite) || !rd.SpriteRef("myRow", p.myRow) ||
                 !rd.SpriteRef("otherRow", p.otherRow) || !rd.SpriteRef("emptyDisc", p.emptyDisc))
                 return nullptr;
-            auto text = [&](const char* name) -> engine::Text* {
+            auto text = [&](const char* name) {
                 GameObject* t = o.FindDeep(name);
-                return t ? t->GetComponent<engine::Text>() : nullptr;
+                return engine::HandleOf(t ? t->GetComponent<engine::Text>() : nullptr);
             };
             p.coinText = text("coinText");
             p.ticketText = text("ticketText");
@@ -132,8 +139,9 @@ void Play::Register() {
             p.league = text("league");
             p.onlineCountText = text("onlineCountText");
             if (GameObject* icon = o.FindDeep("leagueIcon"))
-                p.leagueIcon = icon->GetComponent<engine::Image>();
-            if (GameObject* board = o.FindDeep("Leaderboard")) p.content = board->Find("Content");
+                p.leagueIcon = engine::HandleOf(icon->GetComponent<engine::Image>());
+            if (GameObject* board = o.FindDeep("Leaderboard"))
+                if (GameObject* rows = board->Find("Content")) p.content = rows->handle();
             return &p;
         });
     RegisterComponent(

@@ -14,19 +14,20 @@ struct Sprite;
 
 // The play screen (menu screen 1, "Play"): the user's coins, tickets, league and its compact table, the
 // number of users online, the training button and the waiting-room pop-up in which a match is found.
-// Handlers of the connection refresh it through the screen hooks while it is the menu's current screen.
+// The room handlers (this folder) and the connection's notices refresh it while it is the menu's current
+// screen.
 class Play : public engine::Component {
   public:
     // The live play screen, or nullptr; set when created if none is live, cleared when that one dies.
     static Play* Instance;
 
-    engine::Text* coinText = nullptr;
-    engine::Text* ticketText = nullptr;
-    engine::Text* cupText = nullptr;  // not filled by any operation
-    engine::Text* league = nullptr;
-    engine::Text* onlineCountText = nullptr;
-    engine::Image* leagueIcon = nullptr;
-    engine::GameObject* content = nullptr;  // the compact league table's rows
+    engine::Handle<engine::Text> coinText;
+    engine::Handle<engine::Text> ticketText;
+    engine::Handle<engine::Text> cupText;  // not filled by any operation
+    engine::Handle<engine::Text> league;
+    engine::Handle<engine::Text> onlineCountText;
+    engine::Handle<engine::Image> leagueIcon;
+    engine::Handle<engine::GameObject> content;  // the compact league table's rows
     const engine::Sprite* winSprite = nullptr;
     const engine::Sprite* loseSprite = nullptr;
     const engine::Sprite* drawSprite = nullptr;

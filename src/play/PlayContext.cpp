@@ -3,10 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "connection/Constants.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
+#include "menu/Menu.h"
 
 namespace play {
 
@@ -63,11 +63,11 @@ const engine::Sprite* CountryFlag(std::string_view code) {
 }
 
 void ShowNotification(const std::string& msg) {
-    Screens().ShowNotification(msg);
+    if (Menu::Instance) Menu::Instance->ShowNotification(msg);
 }
 
 void OpenMenuScreen(int id) {
-    Screens().OpenScreen(id);
+    if (Menu::Instance) Menu::Instance->OpenScreen(id);
 }
 
 engine::GameObject* MenuCanvas(engine::GameObject& screen) {

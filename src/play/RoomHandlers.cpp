@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "Play.h"
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
+#include "match/Game.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
 
 net::Json SocketManager::MatchFindPayload(std::int32_t myId) const {
@@ -77,7 +79,7 @@ void SocketManager::OnRoomFound(const net::Json& e) {
     if (!p.ok()) return;
     UserManager::room = std::make_shared<net::Json>(*room);
     UserManager::team = *team;
-    if (ScreenShowing("Play")) Screens().PlayFindMatchUpdate();
+    if (Menu::ScreenShowing("Play") && Play::Instance) Play::Instance->FindMatchUpdate();
 }
 
 void SocketManager::OnRoomUpdate(const net::Json& e) {
@@ -85,7 +87,7 @@ void SocketManager::OnRoomUpdate(const net::Json& e) {
     const net::Json* room = p.Object("room");
     if (!p.ok()) return;
     UserManager::room = std::make_shared<net::Json>(*room);
-    if (ScreenShowing("Play")) Screens().PlayFindMatchUpdate();
+    if (Menu::ScreenShowing("Play") && Play::Instance) Play::Instance->FindMatchUpdate();
 }
 
 void SocketManager::OnRoomLeave(const net::Json& e) {
@@ -94,7 +96,7 @@ void SocketManager::OnRoomLeave(const net::Json& e) {
     if (!p.ok()) return;
     if (*who == SocketId()) {
         UserManager::room.reset();
-        if (ScreenShowing("Play")) Screens().PlayRoomLeft();
+        if (Menu::ScreenShowing("Play") && Play::Instance) Play::Instance->RoomLeft();
         return;
     }
     // Another player left: the room after the departure is the first element of "room".
@@ -104,10 +106,11 @@ void SocketManager::OnRoomLeave(const net::Json& e) {
     if (!p.ok()) return;
     UserManager::room = std::make_shared<net::Json>(rooms->front());
     const std::string& scene = engine::App::Get().scenes().activeName();
-    if (scene == "Online")
-        Screens().GameDestroyPlayer(*who);
-    else if (ScreenShowing("Play"))
-        Screens().PlayFindMatchUpdate();
+    if (scene == "Online") {
+        if (Game::Instance) Game::Instance->DestroyPlayer(*who);
+    } else if (Menu::ScreenShowing("Play") && Play::Instance) {
+        Play::Instance->FindMatchUpdate();
+    }
 }
 
 void SocketManager::OnMatchInvite(const net::Json& e) {
@@ -120,17 +123,19 @@ void SocketManager::OnMatchInvite(const net::Json& e) {
         spdlog::info("match invitation dropped: the user is in a room");
         return;
     }
-    Screens().ShowMatchInvite(*id, *name, *rname);
+    spdlog::info("match invitation from {} (user {}) to room \"{}\": invitations are not shown yet", *name,
+                 *id, *rname);
 }
 
 void SocketManager::OnMatchInviteAccepted(const net::Json& e) {
     EventPayload p("matchInviteAccepted", e);
     const std::string* room = p.String("r");
     if (!p.ok()) return;
-    if (!ScreenShowing("Play") || !Screens().PlayFriendLobbyOpen()) {
+    bool lobbyOpen = Menu::ScreenShowing("Play") && Play::Instance && Play::Instance->popupScreen &&
+                     Play::Instance->popupScreen->name() == "PrePlayFriend";
+    if (!lobbyOpen) {
         spdlog::info("match invitation acceptance dropped: the friends' lobby is closed");
         return;
     }
-    if (Screens().PlayInvitePanelOpen()) Screens().PlayCloseInvitePanel();
     MatchFind(*room);
 }

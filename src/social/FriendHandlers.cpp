@@ -4,10 +4,10 @@
 #include <string>
 
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "net/Json.h"
+#include "social/SocialComponents.h"
 
 namespace {
 
@@ -145,7 +145,20 @@ void SocketManager::OnFriendUpdate(const net::Json& e) {
 
 void SocketManager::OnUserInfo(const net::Json& e) {
     EventPayload p("userInfo", e);
-    const net::Json* data = p.Object("data");
+    p.Object("data");
     if (!p.ok()) return;
-    if (ScreenShowing("Friends")) Screens().FriendsInfoLoad(*data);
+    spdlog::debug("\"userInfo\": no profile panel to show it in");
+}
+
+void RegisterSocialComponents() {
+    for (auto [event, handler] : std::initializer_list<std::pair<const char*, SocketManager::EventHandler>>{
+             {"waitingFriends", &SocketManager::OnWaitingFriends},
+             {"acceptedFriends", &SocketManager::OnAcceptedFriends},
+             {"friendRequest", &SocketManager::OnFriendRequest},
+             {"friendAccepted", &SocketManager::OnFriendAccepted},
+             {"friendDeclined", &SocketManager::OnFriendDeclined},
+             {"friendRemove", &SocketManager::OnFriendRemove},
+             {"friendUpdate", &SocketManager::OnFriendUpdate},
+             {"userInfo", &SocketManager::OnUserInfo}})
+        SocketManager::SetHandler(event, handler);
 }

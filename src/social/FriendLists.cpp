@@ -1,8 +1,9 @@
-// The two friend lists of the client state and the screens they refresh.
+// The two friend lists of the client state and the badge they refresh.
 #include <spdlog/spdlog.h>
 
-#include "connection/ScreenHooks.h"
 #include "connection/UserManager.h"
+#include "menu/Main.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
 
 namespace {
@@ -12,14 +13,6 @@ long FindById(const net::Json& list, std::int32_t id) {
     for (size_t i = 0; i < list.size(); ++i)
         if (net::GetInt(list[i], "id") == id) return static_cast<long>(i);
     return -1;
-}
-
-bool FriendsScreenShowing() {
-    return ScreenShowing("Friends");
-}
-
-bool InvitePanelShowing() {
-    return ScreenShowing("Play") && Screens().PlayInvitePanelOpen();
 }
 
 }  // namespace
@@ -40,12 +33,7 @@ net::Json UserManager::FriendRecord(const net::Json& entry) {
 }
 
 void UserManager::RefreshWaitingFriendCount() {
-    if (!InMenuScene()) return;
-    std::string screen = Screens().CurrentScreenName();
-    if (screen == "Friends")
-        Screens().FriendsSetWaitingFriendCount();
-    else if (screen == "Main")
-        Screens().MainSetWaitingFriendCount();
+    if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingFriendCount();
 }
 
 void UserManager::InitWaitingFriends(const net::Json& jo) {
@@ -74,7 +62,6 @@ void UserManager::RemoveFromWaitingFriends(std::int32_t id) {
     long at = FindById(*waitingFriends, id);
     if (at >= 0) waitingFriends->erase(static_cast<size_t>(at));
     RefreshWaitingFriendCount();
-    if (FriendsScreenShowing()) Screens().FriendsRefreshWaitingList();
 }
 
 void UserManager::InitAcceptedFriends(const net::Json& jo) {
@@ -85,10 +72,6 @@ void UserManager::InitAcceptedFriends(const net::Json& jo) {
 void UserManager::AddToAcceptedFriends(const net::Json& jo) {
     if (!acceptedFriends) return;
     acceptedFriends->push_back(FriendRecord(jo));
-    if (FriendsScreenShowing()) {
-        Screens().FriendsRefreshWaitingList();
-        Screens().FriendsShowFriends();
-    }
 }
 
 void UserManager::RemoveFromAcceptedFriends(std::int32_t id) {
@@ -96,10 +79,6 @@ void UserManager::RemoveFromAcceptedFriends(std::int32_t id) {
     long at = FindById(*acceptedFriends, id);
     if (at < 0) return;
     acceptedFriends->erase(static_cast<size_t>(at));
-    if (InvitePanelShowing())
-        Screens().PlayPrePlayInviteUpdate();
-    else if (FriendsScreenShowing())
-        Screens().FriendsShowFriends();
 }
 
 void UserManager::UpdateOnAcceptedFriends(std::int32_t id, std::int32_t status) {
@@ -107,5 +86,4 @@ void UserManager::UpdateOnAcceptedFriends(std::int32_t id, std::int32_t status) 
     long at = FindById(*acceptedFriends, id);
     if (at < 0) return;
     (*acceptedFriends)[static_cast<size_t>(at)]["status"] = status;
-    if (InvitePanelShowing()) Screens().PlayPrePlayInviteUpdate();
 }

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "connection/EventPayload.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "menu/Main.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
+#include "teams/TeamComponents.h"
 
 namespace {
 
@@ -22,12 +24,11 @@ bool IsMe(const net::Json& user, std::int32_t userId) {
     return net::GetInt(user, "id") == userId;
 }
 
-// "tw" without the waiting user, when the record has one; the team screen's badge follows.
+// "tw" without the waiting user, when the record has one.
 void DropFromWaitingList(net::Json& user, std::int32_t userId) {
     const std::string* tw = net::GetString(user, "tw");
     if (!tw) return;
     user["tw"] = CommaListRemove(*tw, std::to_string(userId));
-    if (InMenuScene()) Screens().TeamSetWaitingTeamCount();
 }
 
 net::Json TeamMemberPayload(const net::Json& user, std::int32_t userId) {
@@ -113,14 +114,14 @@ void SocketManager::OnTeamCreate(const net::Json& e) {
     (*user)["t"] = *team;
     (*user)["co"] = *coin;
     (*user)["tl"] = *league;
-    if (InMenuScene()) Screens().ShowNotification("teamCreated");
+    if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification("teamCreated");
 }
 
 void SocketManager::OnTeamShow(const net::Json& e) {
     EventPayload p("teamShow", e);
-    const net::Json* data = p.Object("data");
+    p.Object("data");
     if (!p.ok()) return;
-    if (InMenuScene()) Screens().TeamShowLoad(*data);
+    spdlog::debug("\"teamShow\": no team panel to show it in");
 }
 
 void SocketManager::OnTeamAccept(const net::Json& e) {
@@ -157,14 +158,14 @@ void SocketManager::OnTeamRequest(const net::Json& e) {
     net::Json* user = Record("teamRequest");
     if (!user) return;
     (*user)["tw"] = *waiting;
-    if (ScreenShowing("Main")) Screens().MainSetWaitingTeamCount();
+    if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
 }
 
 void SocketManager::OnTeamBanishUser(const net::Json& e) {
     EventPayload p("teamBanishUser", e);
-    auto id = p.Int("id");
+    p.Int("id");
     if (!p.ok()) return;
-    if (InMenuScene()) Screens().TeamRemoveMemberRow(*id);
+    spdlog::debug("\"teamBanishUser\": no team panel to remove the member from");
 }
 
 void SocketManager::OnTeamBanish(const net::Json&) {
@@ -182,7 +183,7 @@ void SocketManager::OnTeamDismiss(const net::Json& e) {
     (*user)["t"] = -1;
     if (!keepsList) return;
     (*user)["tw"] = *waiting;
-    if (ScreenShowing("Main")) Screens().MainSetWaitingTeamCount();
+    if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
 }
 
 void SocketManager::OnTeamLeave(const net::Json&) {
@@ -199,12 +200,28 @@ void SocketManager::OnTeamList(const net::Json& e) {
                 break;
             }
     if (!p.ok()) return;
-    if (InMenuScene()) Screens().TeamListLoad(*data);
+    spdlog::debug("\"teamList\": {} teams, no team list to show them in", data->size());
 }
 
 void SocketManager::OnTeamFind(const net::Json& e) {
     EventPayload p("teamFind", e);
-    const net::Json* data = p.Object("data");
+    p.Object("data");
     if (!p.ok()) return;
-    if (InMenuScene()) Screens().TeamFindLoad(*data);
+    spdlog::debug("\"teamFind\": no team list to show the result in");
+}
+
+void RegisterTeamComponents() {
+    for (auto [event, handler] : std::initializer_list<std::pair<const char*, SocketManager::EventHandler>>{
+             {"teamShow", &SocketManager::OnTeamShow},
+             {"teamAccept", &SocketManager::OnTeamAccept},
+             {"teamDecline", &SocketManager::OnTeamDecline},
+             {"teamBanishUser", &SocketManager::OnTeamBanishUser},
+             {"teamBanish", &SocketManager::OnTeamBanish},
+             {"teamDismiss", &SocketManager::OnTeamDismiss},
+             {"teamCreate", &SocketManager::OnTeamCreate},
+             {"teamList", &SocketManager::OnTeamList},
+             {"teamFind", &SocketManager::OnTeamFind},
+             {"teamLeave", &SocketManager::OnTeamLeave},
+             {"teamRequest", &SocketManager::OnTeamRequest}})
+        SocketManager::SetHandler(event, handler);
 }

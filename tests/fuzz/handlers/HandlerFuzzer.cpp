@@ -1,8 +1,10 @@
-// Feeds arbitrary payloads to every handler of the connection object through a FakeSocket.
+// Feeds arbitrary payloads to every handler of the connection object through a FakeSocket, in the real
+// menu scene with every screen the program has.
 //
 // Input: up to eight lines, each "<event byte><screen byte><payload JSON>". The event byte picks one of
-// the 39 handled events, the screen byte the menu screen (and pop-up) the hooks report, so the routing
-// branches are reached too. Every input starts from the same signed-in state in the menu scene.
+// the 39 handled events, the screen byte the menu screen that is showing (0 to 9 of the screen table;
+// with its high bit the waiting-room pop-up is open over the play screen), so the routing branches are
+// reached too. Every input starts from the same signed-in state in the menu scene.
 // Invariants: no sanitizer finding, no exception escapes a handler, the user record stays an object or
 // none and the friend lists stay arrays or none.
 #include <spdlog/spdlog.h>
@@ -13,57 +15,23 @@
 #include <string>
 #include <string_view>
 
+#include "app/SceneSetup.h"
 #include "connection/Constants.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
+#include "menu/Menu.h"
+#include "play/Play.h"
 #include "support/FakeSocket.h"
 
 namespace {
 
-const char* const kScreens[] = {"Main",         "Play",         "Friends",  "Shop",
-                                "Leagues-Play", "Leagues-Team", "Settings", ""};
-
-// Hooks that read what they are given, so a reference to a dead or wrong value shows up under ASan.
-class TouchingHooks final : public ScreenHooks {
-  public:
-    std::string screen = "Main";
-    bool lobby = false;
-    size_t touched = 0;
-    std::string CurrentScreenName() const override { return screen; }
-    std::string PopupScreenName() const override { return screen == "Settings" ? "Settings" : ""; }
-    bool PlayFriendLobbyOpen() const override { return lobby; }
-    bool PlayInvitePanelOpen() const override { return lobby; }
-    void ShowNotification(const std::string& msg) override { touched += msg.size(); }
-    void ShowMatchInvite(std::int32_t, const std::string& name, const std::string& rname) override {
-        touched += name.size() + rname.size();
-    }
-    void PlaySetLeaderboard(const net::Json& rows) override { touched += rows.dump().size(); }
-    void LeaguesSetMyLeaderboard(const net::Json& rows) override { touched += rows.dump().size(); }
-    void LeaguesSetListSelectedLeague(const net::Json& rows) override { touched += rows.dump().size(); }
-    void FriendsInfoLoad(const net::Json& p) override { touched += p.dump().size(); }
-    void TeamShowLoad(const net::Json& t) override { touched += t.dump().size(); }
-    void TeamListLoad(const net::Json& t) override { touched += t.dump().size(); }
-    void TeamFindLoad(const net::Json& t) override { touched += t.dump().size(); }
-    void GameDestroyPlayer(const std::string& id) override { touched += id.size(); }
-    void MainSetCoinAndTicket() override { Touch(UserManager::user); }
-    void PlayFindMatchUpdate() override { Touch(UserManager::room); }
-    void PlayPrePlayInviteUpdate() override { Touch(UserManager::acceptedFriends); }
-    void FriendsShowFriends() override { Touch(UserManager::acceptedFriends); }
-    void FriendsRefreshWaitingList() override { Touch(UserManager::waitingFriends); }
-
-  private:
-    void Touch(const std::shared_ptr<net::Json>& value) { touched += value ? value->dump().size() : 0; }
-};
-
 struct World {
     std::unique_ptr<engine::App> app;
     testsupport::FakeSocket* socket = nullptr;
-    TouchingHooks* hooks = nullptr;
 };
 
 World& Setup() {
@@ -77,14 +45,11 @@ World& Setup() {
         o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
         w.app = std::make_unique<engine::App>(o);
         std::string error;
-        if (!w.app->resources().Load(error)) {
+        if (!w.app->resources().Load(error) || !app::RegisterScenes(*w.app, error)) {
             std::fprintf(stderr, "fuzz_handlers: assets: %s\n", error.c_str());
             std::abort();
         }
-        RegisterConnectionComponents();
-        auto hooks = std::make_unique<TouchingHooks>();
-        w.hooks = hooks.get();
-        InstallScreenHooks(std::move(hooks));
+        app::RegisterGameComponents();
         static testsupport::FakeSocket* made = nullptr;
         SocketManager::SetSocketFactory([] {
             auto s = std::make_unique<testsupport::FakeSocket>();
@@ -93,25 +58,24 @@ World& Setup() {
             made = s.get();
             return s;
         });
-        w.app->scenes().Register("Menu", [](engine::Scene& s) {
-            s.CreateRoot("Canvas");
-            if (engine::App::Get().scenes().Find("UserManager")) return;
-            std::string e;
-            auto holder =
-                engine::templates::Build(*engine::App::Get().resources().GetTemplate("UserManager"), e);
-            if (holder) s.AdoptRoot(std::move(holder));
-            Constants::Init();
-        });
-        for (const char* name : {"Online", "Offline"})
-            w.app->scenes().Register(name, [](engine::Scene& s) { s.CreateRoot("Canvas"); });
         w.app->scenes().LoadScene("Menu");
         w.app->Frame(0.02f);
         w.app->Frame(0.02f);
         w.socket = made;
-        if (!w.socket || !SocketManager::Instance) std::abort();
+        if (!w.socket || !SocketManager::Instance || !Menu::Instance) std::abort();
         return w;
     }();
     return world;
+}
+
+// Shows screen `id` of the menu's table (the settings pop-up over the main screen for 2, nothing for 5)
+// and, on the play screen, the waiting room when `lobby`.
+void ShowScreen(World& w, int id, bool lobby) {
+    if (!Menu::Instance) return;
+    Menu::Instance->OpenScreen(id == Menu::kSettings || id == Menu::kSecondPopup ? Menu::kMain : id);
+    if (id == Menu::kSettings) Menu::Instance->OpenScreen(Menu::kSettings);
+    w.app->Frame(0.02f);
+    if (lobby && id == Menu::kPlay && Play::Instance) Play::Instance->FindMatchBtn(false);
 }
 
 void ResetState(World& w) {
@@ -154,8 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         if (record.size() < 2) continue;
         const std::string& event = events[static_cast<unsigned char>(record[0]) % events.size()];
         unsigned char screen = static_cast<unsigned char>(record[1]);
-        w.hooks->screen = kScreens[screen % std::size(kScreens)];
-        w.hooks->lobby = (screen & 0x80) != 0;
+        ShowScreen(w, (screen & 0x7f) % 10, (screen & 0x80) != 0);
         std::string_view payload = record.substr(2);
         if (payload.empty())
             w.socket->Inject(event);

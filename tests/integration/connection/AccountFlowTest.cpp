@@ -10,8 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/SceneSetup.h"
 #include "connection/Constants.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
@@ -22,6 +22,7 @@
 #include "net/Json.h"
 #include "support/ClientState.h"
 #include "support/HeadlessApp.h"
+#include "support/NoticeLog.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -32,14 +33,6 @@ std::string ReadFile(const std::filesystem::path& p) {
     s << in.rdbuf();
     return s.str();
 }
-
-// Keeps the notifications the server sends, so a failing step says why.
-class NotificationLog final : public ScreenHooks {
-  public:
-    std::vector<std::string>* shown;
-    explicit NotificationLog(std::vector<std::string>* into) : shown(into) {}
-    void ShowNotification(const std::string& msg) override { shown->push_back(msg); }
-};
 
 class AccountFlow : public ::testing::Test {
   protected:
@@ -69,8 +62,8 @@ class AccountFlow : public ::testing::Test {
         std::string error;
         app = testsupport::MakeHeadlessApp(error);
         ASSERT_TRUE(app) << error;
-        RegisterConnectionComponents();
-        InstallScreenHooks(std::make_unique<NotificationLog>(&notifications));
+        app::RegisterGameComponents();
+        notices = &testsupport::NoticeLog::Attach(*app);
         StoredPrefs::Open(dataDir);
         testsupport::RegisterMenuWithConnection(*app);
         app->scenes().Register("Offline", [](engine::Scene& s) { s.CreateRoot("Canvas"); });
@@ -80,7 +73,6 @@ class AccountFlow : public ::testing::Test {
 
     void StopClient() {
         app.reset();  // the connection says goodbye to the server
-        InstallScreenHooks(nullptr);
         UserManager::Clear();
         StoredPrefs::Close();
         Constants::ResetPictures();
@@ -97,9 +89,10 @@ class AccountFlow : public ::testing::Test {
         return true;
     }
     net::Socket& socket() { return *SocketManager::Instance->socketIO; }
+    // What the connection told the screens, so a failing step says why.
     std::string Notifications() const {
         std::string all;
-        for (auto& n : notifications) all += n + "; ";
+        for (auto& n : notices->lines) all += n + "; ";
         return all;
     }
 
@@ -107,8 +100,11 @@ class AccountFlow : public ::testing::Test {
         ASSERT_TRUE(RunUntil([&] { return SocketManager::Instance && socket().IsConnected(); }))
             << server->LogPath();
         SocketManager::Instance->Signup("Ali Veli", "ali", "ali@example.com", "secret1");
-        ASSERT_TRUE(RunUntil([&] { return !notifications.empty(); })) << "no answer to the sign-up";
-        ASSERT_EQ(notifications.back(), "successSignup");
+        ASSERT_TRUE(RunUntil([&] {
+            return std::find(notices->lines.begin(), notices->lines.end(), "SignedUp") !=
+                   notices->lines.end();
+        })) << "no answer to the sign-up: "
+            << Notifications();
         SocketManager::Instance->Signin("ali", "secret1");
         ASSERT_TRUE(RunUntil([&] { return UserManager::SignedIn(); })) << Notifications();
     }
@@ -116,7 +112,7 @@ class AccountFlow : public ::testing::Test {
     std::filesystem::path dataDir;
     std::unique_ptr<testsupport::TestServer> server;
     std::unique_ptr<engine::App> app;
-    std::vector<std::string> notifications;
+    testsupport::NoticeLog* notices = nullptr;
 };
 
 }  // namespace

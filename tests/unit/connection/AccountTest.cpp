@@ -1,41 +1,35 @@
-// The state and preference parts of the sign-in, sign-up and sign-out answers.
+// The state and preference parts of the sign-in, sign-up and sign-out answers, and the notice each one
+// gives the screens (which show it: tests/unit/menu).
 #include "ConnectionFixture.h"
 
 class Account : public ConnectionTest {};
 
-TEST_F(Account, ManualSignInStoresTheCredentialAndRedrawsTheProfile) {
+TEST_F(Account, ManualSignInStoresTheCredentialAndSaysItWasByHand) {
     EnterMenu();
-    hooks->popup = "Settings";
     SignIn();
     ASSERT_NE(UserManager::user, nullptr);
     EXPECT_EQ(UserManager::user->at("u"), "ali");
     EXPECT_EQ(StoredPrefs::GetInt("autoLogin"), 1);
     EXPECT_EQ(StoredPrefs::GetString("username"), "ali");
     EXPECT_EQ(StoredPrefs::GetString("password"), "tok");
-    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"MainSetCoinAndTicket", "MainSetWaitingFriendCount",
-                                                      "MainSetWaitingTeamCount", "SettingsDrawProfile"}));
+    EXPECT_EQ(notices->lines, std::vector<std::string>{"SignedIn byHand"});
 }
 
-TEST_F(Account, AutomaticSignInWritesNoPreferenceAndDrawsNoProfile) {
+TEST_F(Account, AutomaticSignInWritesNoPreference) {
     StoredPrefs::SetInt("autoLogin", 1);
     StoredPrefs::SetString("username", "stored");
     StoredPrefs::SetString("password", "old");
     EnterMenu();
-    hooks->popup = "Settings";
     SignIn();
     EXPECT_EQ(StoredPrefs::GetString("username"), "stored");
     EXPECT_EQ(StoredPrefs::GetString("password"), "old");
-    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"MainSetCoinAndTicket", "MainSetWaitingFriendCount",
-                                                      "MainSetWaitingTeamCount"}));
+    EXPECT_EQ(notices->lines, std::vector<std::string>{"SignedIn"});
 }
 
-TEST_F(Account, AWaitingDailyRewardClosesSettingsAndOpensTheDailyScreen) {
+TEST_F(Account, AWaitingDailyRewardIsToldWithTheSignIn) {
     EnterMenu();
-    hooks->popup = "Settings";
     DeliverRaw("signin", R"({"data":{"id":1,"u":"ali","pw":"tok","dai":true,"day":2}})");
-    EXPECT_EQ(hooks->calls,
-              (std::vector<std::string>{"MainSetCoinAndTicket", "MainSetWaitingFriendCount",
-                                        "MainSetWaitingTeamCount", "CloseSettingsPopup", "OpenScreen 9"}));
+    EXPECT_EQ(notices->lines, std::vector<std::string>{"SignedIn byHand daily"});
     EXPECT_EQ(StoredPrefs::GetInt("autoLogin"), 1);
 }
 
@@ -64,8 +58,7 @@ TEST_F(Account, SignOutClearsTheStateAndTheThreeStoredValues) {
     SignIn();
     DeliverRaw("roomFound", R"({"room":{"n":"room1"},"team":"red"})");
     UserManager::leagues = std::make_shared<net::Json>(net::Json::object());
-    hooks->popup = "Settings";
-    hooks->calls.clear();
+    notices->lines.clear();
     DeliverRaw("signout", "{}");
     EXPECT_EQ(UserManager::user, nullptr);
     EXPECT_EQ(UserManager::waitingFriends, nullptr);
@@ -76,16 +69,13 @@ TEST_F(Account, SignOutClearsTheStateAndTheThreeStoredValues) {
     for (const char* key : {"autoLogin", "username", "password"})
         EXPECT_FALSE(StoredPrefs::HasKey(key)) << key;
     EXPECT_EQ(StoredPrefs::GetInt("music"), 1) << "other preferences stay";
-    EXPECT_EQ(hooks->calls, (std::vector<std::string>{"MainSetCoinAndTicket", "MainSetWaitingFriendCount",
-                                                      "SettingsDrawProfile"}));
+    EXPECT_EQ(notices->lines, std::vector<std::string>{"SignedOut"});
 }
 
-TEST_F(Account, SignUpAnswerAsksToSignInAndBringsTheSignInFormForward) {
+TEST_F(Account, SignUpAnswerIsToldAndSignsNobodyIn) {
     EnterMenu();
-    hooks->popup = "Settings";
     DeliverRaw("signup", "{}");
-    EXPECT_EQ(hooks->calls,
-              (std::vector<std::string>{"ShowNotification successSignup", "SettingsShowSigninForm"}));
+    EXPECT_EQ(notices->lines, std::vector<std::string>{"SignedUp"});
     EXPECT_EQ(UserManager::user, nullptr);
 }
 

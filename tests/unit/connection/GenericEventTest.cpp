@@ -1,55 +1,40 @@
-// "onlineCount", "updateCoinAndTicket" and "notification", and how they reach the screens.
+// "onlineCount", "updateCoinAndTicket" and "notification": the state they change and the notices they
+// give the screens (which show them: tests/unit/menu, tests/unit/play).
 #include "ConnectionFixture.h"
 
 class GenericEvents : public ConnectionTest {};
 
-TEST_F(GenericEvents, OnlineCountIsTruncatedAndRefreshesOnlyTheShowingPlayScreen) {
+TEST_F(GenericEvents, OnlineCountIsTruncatedAndToldInEveryScene) {
     EnterMenu();
-    hooks->screen = "Main";
     DeliverRaw("onlineCount", R"({"c":12.7})");
     EXPECT_EQ(SocketManager::Instance->onlineCount, 12);
-    EXPECT_TRUE(hooks->calls.empty());
-
-    hooks->screen = "Play";
     DeliverRaw("onlineCount", R"({"c":-3.9})");
     EXPECT_EQ(SocketManager::Instance->onlineCount, -3);
-    EXPECT_EQ(hooks->calls, std::vector<std::string>{"PlayUpdateOnlineCount"});
-
-    // The same screen name in another scene is not the menu's Play screen.
-    hooks->calls.clear();
     LoadScene("Online");
     DeliverRaw("onlineCount", R"({"c":40})");
     EXPECT_EQ(SocketManager::Instance->onlineCount, 40);
-    EXPECT_TRUE(hooks->calls.empty());
+    EXPECT_EQ(notices->lines, std::vector<std::string>(3, "OnlineCountChanged"));
 }
 
-TEST_F(GenericEvents, CoinsAndTicketsAreReplacedKeyByKeyAndRoutedToTheShowingScreen) {
+TEST_F(GenericEvents, CoinsAndTicketsAreReplacedKeyByKey) {
     EnterMenu();
     SignIn();
     struct Case {
-        const char* screen;
         const char* payload;
         double co, ti;
-        std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"Main", R"({"ti":7})", 1500, 7, {"MainSetCoinAndTicket"}},  // only "ti": coins stay
-        {"Play",
-         R"({"co":20,"ti":1})",
-         20,
-         1,
-         {"MainSetCoinAndTicket", "MainSetCoinAndTicket", "PlaySetCoinAndTicket"}},
-        {"Shop", R"({"co":35})", 35, 1, {"MainSetCoinAndTicket", "ShopSetCoinAndTicket"}},
-        {"Friends", R"({"co":36})", 36, 1, {"MainSetCoinAndTicket"}},
-        {"Play", R"({})", 36, 1, {"PlaySetCoinAndTicket"}},
+        {R"({"ti":7})", 1500, 7},  // only "ti": coins stay
+        {R"({"co":20,"ti":1})", 20, 1},
+        {R"({"co":35})", 35, 1},
+        {R"({})", 35, 1},
     };
     for (const auto& c : cases) {
-        hooks->screen = c.screen;
-        hooks->calls.clear();
+        notices->lines.clear();
         DeliverRaw("updateCoinAndTicket", c.payload);
         EXPECT_EQ(UserManager::user->at("co").get<double>(), c.co) << c.payload;
         EXPECT_EQ(UserManager::user->at("ti").get<double>(), c.ti) << c.payload;
-        EXPECT_EQ(hooks->calls, c.calls) << c.payload;
+        EXPECT_EQ(notices->lines, std::vector<std::string>{"CoinsAndTicketsChanged"}) << c.payload;
     }
 }
 
@@ -57,20 +42,20 @@ TEST_F(GenericEvents, CoinsAndTicketsWhileSignedOutChangeNothing) {
     EnterMenu();
     DeliverRaw("updateCoinAndTicket", R"({"co":20,"ti":1})");
     EXPECT_EQ(UserManager::user, nullptr);
-    EXPECT_TRUE(hooks->calls.empty());
+    EXPECT_TRUE(notices->lines.empty());
 }
 
-TEST_F(GenericEvents, NotificationShowsInTheMenuAndIsDroppedInAMatch) {
+TEST_F(GenericEvents, NotificationIsToldInTheMenuAndDroppedInAMatch) {
     EnterMenu();
     DeliverRaw("notification", R"({"msg":"wrongPassword"})");
-    EXPECT_EQ(hooks->calls, std::vector<std::string>{"ShowNotification wrongPassword"});
+    EXPECT_EQ(notices->lines, std::vector<std::string>{"NotificationArrived wrongPassword"});
 
-    hooks->calls.clear();
+    notices->lines.clear();
     LoadScene("Online");
     DeliverRaw("notification", R"({"msg":"inGame"})");
     LoadScene("Menu");
     app->Frame(0.02f);
-    EXPECT_TRUE(hooks->calls.empty()) << "a dropped notification is never shown later";
+    EXPECT_TRUE(notices->lines.empty()) << "a dropped notification is never shown later";
 }
 
 TEST_F(GenericEvents, ClientStateJsonShowsTheStateWithTheCredentialMasked) {

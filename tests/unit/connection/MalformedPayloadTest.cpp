@@ -71,11 +71,7 @@ class MalformedPayloads : public ConnectionTest {
         DeliverRaw("acceptedFriends",
                    R"({"data":[{"id":4,"n":"can","t":"-1","ti":-1,"l":25,"tl":-1,"s":1}]})");
         DeliverRaw("roomFound", R"({"room":{"n":"room1","s":"waiting"},"team":"red"})");
-        // Every screen a handler might refresh is showing.
-        hooks->screen = "Play";
-        hooks->popup = "Settings";
-        hooks->friendLobby = hooks->invitePanel = true;
-        hooks->calls.clear();
+        notices->lines.clear();
         socket().ClearEmits();
     }
     std::string Snapshot() const { return ClientStateJson().dump() + StoredPrefs::GetString("username"); }
@@ -111,10 +107,10 @@ TEST_F(MalformedPayloads, EveryReadingHandlerRefusesThemAndChangesNothing) {
                                                                        << lines;
             EXPECT_NE(lines.find("\"" + event + "\""), std::string::npos) << lines;
             EXPECT_EQ(Snapshot(), before) << event << " " << payload;
-            EXPECT_TRUE(hooks->calls.empty()) << event << " " << payload << ": " << hooks->calls.front();
+            EXPECT_TRUE(notices->lines.empty()) << event << " " << payload << ": " << notices->lines.front();
             EXPECT_TRUE(socket().Emits().empty()) << event << " " << payload;
             EXPECT_EQ(app->scenes().activeName(), "Menu");
-            hooks->calls.clear();
+            notices->lines.clear();
             socket().ClearEmits();
         }
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneSetup.h"
 #include "engine/App.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -28,7 +29,7 @@ class TrainingTest : public ::testing::Test {
         std::string error;
         app = testsupport::MakeHeadlessApp(error);
         ASSERT_TRUE(app) << error;
-        RegisterMatchComponents();
+        app::RegisterGameComponents();  // every component and event handler, as the program has them
         engine::PhysicsWorld::Install(*app);
         ASSERT_TRUE(testsupport::RegisterSceneFromAssets(*app, "Offline", error)) << error;
         app->scenes().Register("Menu", [](engine::Scene&) {});

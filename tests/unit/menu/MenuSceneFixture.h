@@ -7,7 +7,6 @@
 
 #include "app/SceneSetup.h"
 #include "connection/Constants.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
@@ -34,7 +33,6 @@ class MenuSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testsupport::ResetClientState();
-        InstallScreenHooks(nullptr);
         SocketManager::SetSocketFactory([this] {
             auto s = std::make_unique<testsupport::FakeSocket>();
             s->SetConnected(true);
@@ -69,7 +67,6 @@ class MenuSceneTest : public ::testing::Test {
         SocketManager::SetSocketFactory(nullptr);
         StoredPrefs::Close();
         UserManager::Clear();
-        InstallScreenHooks(nullptr);
     }
 
     engine::GameObject& canvas() { return *Menu::Instance->canvas; }

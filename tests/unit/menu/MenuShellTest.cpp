@@ -299,3 +299,39 @@ TEST_F(MenuSceneTest, EscapeClosesTheTopmostNotificationThenStepsBackThroughSett
     EXPECT_EQ(CurrentScreen(), "Main");
     EXPECT_FALSE(app->quitRequested());
 }
+
+TEST_F(MenuSceneTest, TheMainScreenFollowsTheServerEventsThatChangeWhatItShows) {
+    net::Json record = UserRecord();
+    record["to"] = 12;  // the user owns its team, so it sees join requests
+    ServerSignsIn(record);
+    GameObject* friends = canvas().FindDeep("waitingFriendObj");
+    GameObject* team = canvas().FindDeep("waitingTeamObj");
+    auto deliver = [&](const char* event, const char* payload) {
+        ASSERT_TRUE(socket->InjectRaw(event, payload)) << payload;
+        app->Frame(0.02f);
+    };
+    deliver("friendRequest", R"({"id":5,"name":"can"})");
+    deliver("friendRequest", R"({"id":6,"name":"ece"})");
+    EXPECT_TRUE(friends->activeSelf());
+    EXPECT_EQ(friends->GetChild(0)->GetComponent<Text>()->text, "2");
+    deliver("friendDeclined", R"({"id":5})");
+    EXPECT_EQ(friends->GetChild(0)->GetComponent<Text>()->text, "1");
+    deliver("teamRequest", R"({"waiting":"5,15,"})");
+    EXPECT_TRUE(team->activeSelf());
+    EXPECT_EQ(team->GetChild(0)->GetComponent<Text>()->text, "2");
+    deliver("daily", R"({"coin":2000})");
+    EXPECT_EQ(TextOf("coinText").text, "2000");
+    deliver("updateCoinAndTicket", R"({"co":1900,"ti":4})");
+    EXPECT_EQ(TextOf("coinText").text, "1900");
+    EXPECT_EQ(TextOf("ticketText").text, "4");
+
+    // An empty league table is told as a notification; signing out hides the friend badge only.
+    deliver("allLeagues", R"({"data":[]})");
+    GameObject* note = Find("Notification");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
+    deliver("signout", "{}");
+    EXPECT_FALSE(friends->activeSelf());
+    EXPECT_TRUE(team->activeSelf()) << "the team badge is left as it was";
+    EXPECT_EQ(TextOf("coinText").text, "0");
+}

@@ -114,7 +114,7 @@ TEST_F(SettingsTest, TheCloseButtonStepsBackToTheMenuAndThenClosesThePopup) {
     Click("CloseBtn");
     EXPECT_EQ(Settings::Instance->shownScreen(), Settings::kMenu);
     Click("CloseBtn");
-    GameObject* panel = Settings::Instance->panel;
+    GameObject* panel = Settings::Instance->panel.get();
     RunFor(0.3);
     EXPECT_NEAR(panel->localScale.x, 0.0f, 1e-4f);
     Click("CloseBtn");  // ignored while it closes
@@ -355,4 +355,14 @@ TEST_F(SettingsTest, TheSigninAnswerRedrawsTheLastSettingsPopupOpened) {
     ServerSignsIn(UserRecord());
     EXPECT_TRUE(second->FindDeep("SignedInPanel")->activeSelf());
     EXPECT_EQ(second->FindDeep("usernameText")->GetComponent<Text>()->text, "ali");
+}
+
+TEST_F(SettingsTest, AnAutomaticSigninLeavesTheOpenProfileAsItIs) {
+    StoredPrefs::SetInt("autoLogin", 1);
+    OpenSettings();
+    Click("ProfileBtn");
+    EXPECT_TRUE(popup().FindDeep("SignedOutPanel")->activeSelf());
+    ServerSignsIn(UserRecord());
+    EXPECT_TRUE(popup().FindDeep("SignedOutPanel")->activeSelf()) << "only a sign-in by hand redraws it";
+    EXPECT_EQ(TextOf("coinText").text, "1500") << "the main screen under it still follows";
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneSetup.h"
 #include "connection/Constants.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
@@ -50,9 +50,7 @@ class OnlineTest : public ::testing::Test {
         std::string error;
         app = testsupport::MakeHeadlessApp(error);
         ASSERT_TRUE(app) << error;
-        RegisterConnectionComponents();
-        RegisterMatchComponents();
-        Game::Register();
+        app::RegisterGameComponents();  // every component and event handler, as the program has them
         engine::PhysicsWorld::Install(*app);
         testsupport::ResetClientState();
         auto ads = std::make_unique<CountingAds>();
@@ -69,7 +67,6 @@ class OnlineTest : public ::testing::Test {
 
     void TearDown() override {
         app.reset();
-        InstallScreenHooks(nullptr);
         SocketManager::SetSocketFactory(nullptr);
         AdsManager::SetService(nullptr);
         testsupport::ResetClientState();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneSetup.h"
 #include "connection/Constants.h"
-#include "connection/ScreenHooks.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
 #include "connection/UserManager.h"
@@ -35,9 +35,7 @@ class PlayTest : public ::testing::Test {
         std::string error;
         app = testsupport::MakeHeadlessApp(error);
         ASSERT_TRUE(app) << error;
-        RegisterConnectionComponents();
-        RegisterMenuComponents();
-        RegisterPlayComponents();
+        app::RegisterGameComponents();  // every component and event handler, as the program has them
         testsupport::ResetClientState();
         testsupport::UseFakeSockets([this](testsupport::FakeSocket* s) { sockets.push_back(s); });
         app->scenes().Register("Menu", [](engine::Scene& s) { BuildCanvas(s); });
@@ -47,7 +45,6 @@ class PlayTest : public ::testing::Test {
     void TearDown() override {
         engine::Tween::KillAll();
         app.reset();
-        InstallScreenHooks(nullptr);
         SocketManager::SetSocketFactory(nullptr);
         testsupport::ResetClientState();
     }

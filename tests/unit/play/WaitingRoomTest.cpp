@@ -29,7 +29,7 @@ TEST_F(PlayTest, FindMatchNeedsATicketAndOpensOnePopupAtATime) {
     GameObject& popup = OpenWaitingRoom();
     EXPECT_EQ(Notifications(), 0);
     EXPECT_EQ(popup.name(), "PrePlayFriend");
-    EXPECT_EQ(popup.parent(), Menu::Instance->canvas);
+    EXPECT_EQ(popup.parent(), Menu::Instance->canvas.get());
     EXPECT_EQ(TextOf(popup, "Panel/titleText"), "ARKADAŞINI DAVET ET");
     EXPECT_EQ(TextOf(popup, "Panel/MySlot/Name"), "ali");
     EXPECT_EQ(SpriteOf(popup, "Panel/MySlot/Disc"), Sprite("discs/disc4"));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// What the connection tells the screens above it, as engine::Notice<...> events. Each is published
+// once the client state already holds the change; a screen that shows it subscribes for its lifetime
+// and decides itself whether it is showing.
+
+// SocketManager::onlineCount has a new value.
+struct OnlineCountChanged {};
+
+// The user record's coins ("co") or tickets ("ti") were replaced by the server's ("updateCoinAndTicket").
+struct CoinsAndTicketsChanged {};
+
+// A "notification" arrived in the menu scene; `msg` is its code or text.
+struct NotificationArrived {
+    std::string msg;
+};
+
+// The sign-in answer was taken. `byHand`: the account was not remembered yet (the preferences now hold
+// it); `dailyWaiting`: the record's "dai", a daily reward waits.
+struct SignedIn {
+    bool byHand = false;
+    bool dailyWaiting = false;
+};
+
+// The sign-up answer came.
+struct SignedUp {};
+
+// The sign-out answer was taken: the client state is cleared and the account forgotten.
+struct SignedOut {};
