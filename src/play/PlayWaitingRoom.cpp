@@ -8,19 +8,17 @@
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "engine/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Popup.h"
 #include "menu/PressAnimation.h"
 #include "net/Json.h"
 
 using engine::GameObject;
-using engine::Tween;
 
 namespace {
 constexpr const char* kPopupTemplate = "PrePlay";
 constexpr const char* kPopupName = "PrePlayFriend";
 constexpr const char* kPopupTitle = "ARKADAŞINI DAVET ET";
-constexpr float kFadeSeconds = 0.3f, kScaleSeconds = 0.3f, kDimAlpha = 0.5f;
 
 bool IsWaitingRoom(const GameObject& popup) {
     return popup.name() == "PrePlay" || popup.name() == kPopupName;
@@ -66,15 +64,9 @@ void Play::FindMatchBtn(bool special) {
         return;
     }
     // Fade the dimming background in, then spring the panel open; the buttons work only once it is open.
-    auto self = HandleTo(this);
-    auto target = popup->handle();
-    Tween::Fade(*background, kDimAlpha, kFadeSeconds)
-        .SetLink(*popup)
-        .Then(
-            Tween::Scale(*panel, {1.0f, 1.0f}, kScaleSeconds).SetEase(engine::Ease::OutBack).SetLink(*popup))
-        .OnComplete([self, target] {
-            if (self && target) self->WireWaitingRoom(*target);
-        });
+    engine::popup::Open(*popup, *background, *panel, [self = HandleTo(this), target = popup->handle()] {
+        if (self && target) self->WireWaitingRoom(*target);
+    });
 }
 
 void Play::WireWaitingRoom(GameObject& popup) {
@@ -165,12 +157,5 @@ void Play::FindMatchCloseBtn() {
         GameObject::Destroy(popup);
         return;
     }
-    auto target = popup.handle();
-    Tween::Scale(*panel, {0.0f, 0.0f}, kScaleSeconds)
-        .SetEase(engine::Ease::InBack)
-        .SetLink(popup)
-        .Then(Tween::Fade(*background, 0.0f, kFadeSeconds).SetLink(popup))
-        .OnComplete([target] {
-            if (target) GameObject::Destroy(target.get());
-        });
+    engine::popup::CloseAndDestroy(popup, *background, *panel);
 }
