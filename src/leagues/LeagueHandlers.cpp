@@ -35,14 +35,6 @@ const net::Json* TableRows(EventPayload& p) {
 
 }  // namespace
 
-void SocketManager::GetUserLeagues(std::int32_t leagueID) {
-    auto id = MyId("userLeagues");
-    if (!id) return;
-    net::Json payload = LeaguePayload(leagueID);
-    payload["myID"] = *id;
-    Send("userLeagues", payload);
-}
-
 void SocketManager::GetAllLeagues(std::int32_t leagueID) {
     Send("allLeagues", LeaguePayload(leagueID));
 }

@@ -36,14 +36,6 @@ void SocketManager::MatchFind(const std::string& room) {
     Send("matchFind", payload);
 }
 
-void SocketManager::RoomLeave() {
-    if (!socketIO) {
-        spdlog::warn("connection: \"roomLeave\" not sent: no connection object");
-        return;
-    }
-    socketIO->Emit("roomLeave");
-}
-
 void SocketManager::MatchInvite(std::int32_t friendId, const std::string& name, const std::string& rname) {
     auto id = MyId("matchInvite");
     if (!id) return;

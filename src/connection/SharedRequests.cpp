@@ -1,0 +1,25 @@
+// Requests that layers below their own subsystem send too: the match leaves its room, the play screen
+// asks for the user's league table. The connection defines them so that those layers need nothing above.
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+#include "connection/SocketManager.h"
+#include "net/Json.h"
+
+void SocketManager::GetUserLeagues(std::int32_t leagueID) {
+    auto id = MyId("userLeagues");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["leagueID"] = std::to_string(leagueID);
+    payload["myID"] = *id;
+    Send("userLeagues", payload);
+}
+
+void SocketManager::RoomLeave() {
+    if (!socketIO) {
+        spdlog::warn("connection: \"roomLeave\" not sent: no connection object");
+        return;
+    }
+    socketIO->Emit("roomLeave");
+}
