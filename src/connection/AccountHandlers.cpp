@@ -30,6 +30,8 @@ std::string SignupCountry() {
 }  // namespace
 
 void SocketManager::Signin(const std::string& username, const std::string& password) {
+    lastSigninByHand_ = !nextSigninAutomatic_;
+    nextSigninAutomatic_ = false;
     Send("signin", SigninPayload(username, password));
 }
 
@@ -61,7 +63,10 @@ void SocketManager::OnSignin(const net::Json& e) {
     bool dailyWaiting = *dai;
 
     UserManager::Init(*data);
-    bool byHand = StoredPrefs::GetInt("autoLogin") != 1;
+    // A sign-in by hand is remembered for the next start, even when an automatic one was refused
+    // before it; the answer to an automatic one (at start, or sent again after a reconnect) is not.
+    bool byHand = (lastSigninByHand_ && !resigning_) || StoredPrefs::GetInt("autoLogin") != 1;
+    resigning_ = false;
     if (byHand) {
         // A sign-in by hand: remember the account for the next start.
         StoredPrefs::SetString("username", username);

@@ -29,3 +29,12 @@ struct SignedUp {};
 
 // The sign-out answer was taken: the client state is cleared and the account forgotten.
 struct SignedOut {};
+
+// The connection to the server was lost (`reason` as the Socket.IO client gives it). The server ends
+// the room membership of a lost connection, so `room` and `team` are already cleared.
+struct ConnectionLost {
+    std::string reason;
+};
+
+// The connection is back; a signed-in client has sent its sign-in again (the answer follows).
+struct ConnectionRestored {};

@@ -117,6 +117,9 @@ void SocketManager::OnEnable() {
 void SocketManager::Start() {
     if (Instance != this) return;
     RegisterHandlers();
+    if (socketIO)
+        socketIO->SetConnectionListener(
+            [this](const net::ConnectionEvent& change) { OnConnectionChange(change); });
     // Events are delivered only from now on: until the handlers are registered they wait in the
     // client's queue (the server greets a new connection with "onlineCount" at once).
     pollHook_ = engine::App::Get().AddFrameHook([this] {
@@ -154,7 +157,36 @@ void SocketManager::RegisterHandlers() {
 
 engine::Routine SocketManager::AutoLoginDelay() {
     co_await engine::Wait(0.4f);
+    nextSigninAutomatic_ = true;
     Signin(StoredPrefs::GetString("username"), StoredPrefs::GetString("password"));
+}
+
+void SocketManager::OnConnectionChange(const net::ConnectionEvent& change) {
+    using Kind = net::ConnectionEvent::Kind;
+    if (change.kind == Kind::Connected) {
+        // The connect preamble (the sign-in of the signed-in user) went out first on this connection.
+        resigning_ = UserManager::user != nullptr;
+        engine::Notice<ConnectionRestored>::Publish({});
+        return;
+    }
+    if (change.kind != Kind::Disconnected) return;
+    resigning_ = false;
+    // The server takes a lost connection out of its room; the client's room is gone with it.
+    if (UserManager::room || UserManager::team) {
+        spdlog::info("connection: lost ({}); the client leaves its room too", change.detail);
+        UserManager::room.reset();
+        UserManager::team.reset();
+    }
+    engine::Notice<ConnectionLost>::Publish({change.detail});
+}
+
+void SocketManager::EndRefusedSession() {
+    resigning_ = false;
+    spdlog::warn(
+        "connection: the server refused the sign-in sent again after the reconnect; signed out here");
+    UserManager::Clear();
+    if (socketIO) socketIO->ClearConnectPreamble();
+    engine::Notice<SignedOut>::Publish({});
 }
 
 void SocketManager::Send(const char* event, const net::Json& payload) {
@@ -229,6 +261,9 @@ void SocketManager::OnNotification(const net::Json& e) {
     EventPayload p("notification", e);
     const std::string* msg = p.String("msg");
     if (!p.ok()) return;
+    // The server answers a sign-in with "signin" or with a refusal; while the sign-in sent again after a
+    // reconnect waits for its answer, a notification is that refusal.
+    if (resigning_) EndRefusedSession();
     if (!InMenuScene()) {
         spdlog::info("notification dropped outside the menu: {}", *msg);
         return;

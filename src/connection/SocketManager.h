@@ -148,8 +148,15 @@ class SocketManager final : public engine::Component {
     void LoadSceneFor(const char* event, const char* scene);
     net::Json MatchFindPayload(std::int32_t myId) const;
 
+    void OnConnectionChange(const net::ConnectionEvent& change);
+    // The server refused the sign-in sent again after a reconnect: the client shows the signed-out state.
+    void EndRefusedSession();
+
     bool handlersRegistered_ = false;
     int pollHook_ = 0;
+    bool nextSigninAutomatic_ = false;  // set by the automatic sign-in just before it sends
+    bool lastSigninByHand_ = false;     // the newest "signin" request was made by hand
+    bool resigning_ = false;            // reconnected while signed in: the sign-in was sent again
 };
 
 // The client state as JSON for the control interface's "state" command: "user" (the credential "pw"

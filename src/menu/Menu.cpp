@@ -108,6 +108,25 @@ void Menu::OnDestroy() {
 
 void Menu::Update() {
     if (App::Get().input().GetKeyDown(Key::Escape)) Back();
+    ShowConnectionState();
+}
+
+void Menu::ShowConnectionState() {
+    SocketManager* sm = SocketManager::Instance;
+    bool connected = !sm || !sm->socketIO || sm->socketIO->IsConnected();
+    double now = App::Get().time();
+    if (connected) {
+        disconnectedSince_ = -1.0;
+        if (GameObject* banner = connectionBanner_.get()) GameObject::Destroy(banner);
+        return;
+    }
+    if (disconnectedSince_ < 0.0) disconnectedSince_ = now;
+    // A short gap (the first connect, a quick reconnect) shows nothing; a longer one says so, on top.
+    if (connectionBanner_ || now - disconnectedSince_ < kConnectionBannerDelay) return;
+    if (GameObject* banner = templates::Instantiate(connectionBannerTemplate, *canvas)) {
+        banner->SetName("ConnectionBanner");
+        connectionBanner_ = banner->handle();
+    }
 }
 
 void Menu::Back() {

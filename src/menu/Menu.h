@@ -47,7 +47,8 @@ class Menu : public engine::Component {
     std::string userManagerTemplate = "UserManager";
     std::string notificationTemplate = "Notification";
     std::string notificationDCTemplate = "NotificationDC";
-    engine::Handle<engine::AudioSource> generalSound;  // interface sounds
+    std::string connectionBannerTemplate = "ConnectionBanner";  // shown while the server is out of reach
+    engine::Handle<engine::AudioSource> generalSound;           // interface sounds
     const engine::AudioClip* notificationClip = nullptr;
 
     void Awake() override;
@@ -82,6 +83,12 @@ class Menu : public engine::Component {
     engine::GameObject* CreatePopup(const std::string& templateName, const std::string& name);
     void OpenProfileForm(engine::GameObject& notification, bool signup);
     void Back();
+    // Shows the connection banner while the connection has been down for a moment, hides it when back.
+    void ShowConnectionState();
+
+    static constexpr double kConnectionBannerDelay = 1.0;  // seconds
+    double disconnectedSince_ = -1.0;                      // game time, -1 while connected
+    engine::Handle<engine::GameObject> connectionBanner_;
 };
 
 // The music player: the audio source of the main camera, or nullptr.

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/SocketIoOptions.h"
+
 namespace net {
 
 // Keeps the insertion order of keys, so fields go on the wire in the order they were added.
@@ -22,11 +24,14 @@ class Socket {
     // Sends the newest of a stream of reports (the per-frame state report): an earlier one that has not
     // gone out yet is replaced by it, and none is kept while the connection is down.
     virtual void EmitLatest(const std::string& event, const Json& payload) = 0;
-    virtual const std::string& Id() const = 0;        // "" until connected; new on reconnect
+    virtual const std::string& Id() const = 0;  // "" until connected; new on reconnect
     virtual bool IsConnected() const = 0;
     // A message sent first on every later (re)connect, before any kept emit (the game re-signs-in with it).
     virtual void SetConnectPreamble(const std::string& event, const Json& payload) = 0;
     virtual void ClearConnectPreamble() = 0;
+    // Called from Poll() for every change of the connection, in order with the events; one listener.
+    using ConnectionListener = std::function<void(const ConnectionEvent& change)>;
+    virtual void SetConnectionListener(ConnectionListener listener) = 0;
     // Delivers queued events to their handlers in arrival order; called once per frame by the game loop.
     virtual void Poll() = 0;
 };

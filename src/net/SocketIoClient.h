@@ -45,9 +45,9 @@ class SocketIoClient final : public Socket {
     // are dropped. Safe to call from a handler.
     void Close();
 
-    // Called from Poll() for every connection change, in order with the events.
-    using ConnectionListener = std::function<void(const ConnectionEvent& change)>;
-    void SetConnectionListener(ConnectionListener listener) { connectionListener_ = std::move(listener); }
+    void SetConnectionListener(ConnectionListener listener) override {
+        connectionListener_ = std::move(listener);
+    }
 
   private:
     void EmitFrame(const std::string& event, const Json* payload, OutboundQueue::Kind kind);

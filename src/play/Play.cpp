@@ -39,6 +39,10 @@ void Play::Awake() {
     engine::Notice<CoinsAndTicketsChanged>::Subscribe(*this, [this](const CoinsAndTicketsChanged&) {
         if (Menu::ScreenShowing("Play")) SetCoinAndTicket();
     });
+    // A lost connection has left the room: the waiting room is back to its first state.
+    engine::Notice<ConnectionLost>::Subscribe(*this, [this](const ConnectionLost&) {
+        if (Menu::ScreenShowing("Play")) RoomLeft();
+    });
 }
 
 void Play::OnDestroy() {

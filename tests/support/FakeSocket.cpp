@@ -51,10 +51,30 @@ bool FakeSocket::InjectRaw(const std::string& event, std::string_view payloadJso
     return true;
 }
 
+void FakeSocket::InjectDisconnect(const std::string& reason, bool willRetry) {
+    Injected change{reason, net::Json(), Injected::Kind::Disconnected, willRetry};
+    injected_.push_back(std::move(change));
+}
+
+void FakeSocket::InjectConnect(const std::string& newId) {
+    injected_.push_back({newId, net::Json(), Injected::Kind::Connected, false});
+}
+
 void FakeSocket::Poll() {
     std::vector<Injected> batch;
     batch.swap(injected_);
     for (const auto& item : batch) {
+        if (item.kind != Injected::Kind::Event) {
+            bool connected = item.kind == Injected::Kind::Connected;
+            connected_ = connected;
+            id_ = connected ? item.event : std::string();
+            if (connected && !preamble_.empty()) emits_.push_back(preamble_);  // sent first on every connect
+            net::ConnectionEvent change{
+                connected ? net::ConnectionEvent::Kind::Connected : net::ConnectionEvent::Kind::Disconnected,
+                item.event, item.willRetry};
+            if (listener_) listener_(change);
+            continue;
+        }
         auto found = handlers_.find(item.event);
         if (found == handlers_.end()) continue;
         std::shared_ptr<Handler> handler = found->second;

@@ -26,6 +26,7 @@ class FakeSocket final : public net::Socket {
     bool IsConnected() const override { return connected_; }
     void SetConnectPreamble(const std::string& event, const net::Json& payload) override;
     void ClearConnectPreamble() override { preamble_.clear(); }
+    void SetConnectionListener(ConnectionListener listener) override { listener_ = std::move(listener); }
     void Poll() override;
 
     // Every emit so far, oldest first, as wire text. Reserved names are refused, as by the real client.
@@ -49,6 +50,10 @@ class FakeSocket final : public net::Socket {
 
     void SetId(std::string id) { id_ = std::move(id); }
     void SetConnected(bool connected) { connected_ = connected; }
+    // Queue a connection change for the next Poll(), in order with injected events, as the real client
+    // reports them: the id and the connected flag change when it is delivered.
+    void InjectDisconnect(const std::string& reason = "transport close", bool willRetry = true);
+    void InjectConnect(const std::string& newId);
 
     bool HasHandler(const std::string& event) const { return handlers_.count(event) != 0; }
     // Names passed to On(), in call order (a name registered twice appears twice).
@@ -60,6 +65,8 @@ class FakeSocket final : public net::Socket {
     struct Injected {
         std::string event;
         net::Json payload;
+        enum class Kind { Event, Connected, Disconnected } kind = Kind::Event;
+        bool willRetry = false;
     };
 
     std::unordered_map<std::string, std::shared_ptr<Handler>> handlers_;
@@ -68,6 +75,7 @@ class FakeSocket final : public net::Socket {
     std::vector<std::string> latestEvents_;
     std::vector<Injected> injected_;
     std::string preamble_;
+    ConnectionListener listener_;
     std::string id_;
     bool connected_ = false;
     int handlerFailures_ = 0;

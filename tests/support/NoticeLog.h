@@ -37,6 +37,9 @@ class NoticeLog final : public engine::Component {
         });
         Notice<SignedUp>::Subscribe(*this, [this](const auto&) { lines.push_back("SignedUp"); });
         Notice<SignedOut>::Subscribe(*this, [this](const auto&) { lines.push_back("SignedOut"); });
+        Notice<ConnectionLost>::Subscribe(*this, [this](const auto&) { lines.push_back("ConnectionLost"); });
+        Notice<ConnectionRestored>::Subscribe(*this,
+                                              [this](const auto&) { lines.push_back("ConnectionRestored"); });
     }
 };
 

@@ -91,3 +91,52 @@ TEST_F(Account, TrainingAnswersChangeSceneOnlyWhenSignedInAndNeverStackLoads) {
     Deliver("trainingExit", net::Json());
     EXPECT_EQ(app->scenes().activeName(), "Menu");
 }
+
+TEST_F(Account, ASignInByHandAfterARefusedAutomaticOneIsRemembered) {
+    StoredPrefs::SetInt("autoLogin", 1);
+    StoredPrefs::SetString("username", "ali");
+    StoredPrefs::SetString("password", "dropped-token");
+    EnterMenu();
+    RunFor(0.5);  // the automatic sign-in goes out
+    DeliverRaw("notification", R"({"msg":"wrongPassword"})");
+    EXPECT_EQ(UserManager::user, nullptr);
+    SocketManager::Instance->Signin("ali", "secret");  // the form's sign-in
+    DeliverRaw("signin", R"({"data":{"id":12,"u":"ali","pw":"new-token","dai":false}})");
+    EXPECT_EQ(StoredPrefs::GetString("password"), "new-token");
+    EXPECT_EQ(notices->lines.back(), "SignedIn byHand");
+}
+
+// After a loss the client sends its sign-in again first thing; the server's answer decides.
+TEST_F(Account, AfterAReconnectTheSignInIsSentAgainAndARefusalSignsOutHere) {
+    EnterMenu();
+    SignIn();
+    DeliverRaw("roomFound", R"({"room":{"n":"room1","s":"waiting"},"team":"red"})");
+    notices->lines.clear();
+    socket().ClearEmits();
+    socket().InjectDisconnect("transport close");
+    app->Frame(0.02f);
+    EXPECT_EQ(UserManager::room, nullptr) << "the server took the lost connection out of its room";
+    EXPECT_FALSE(UserManager::team.has_value());
+    ASSERT_NE(UserManager::user, nullptr) << "still signed in while it reconnects";
+    socket().InjectConnect("me2");
+    app->Frame(0.02f);
+    EXPECT_EQ(socket().Emits(),
+              std::vector<std::string>{R"(42["signin",{"type":0,"username":"ali","password":"tok"}])"});
+
+    // Accepted: signed in again, and nothing is stored anew.
+    StoredPrefs::SetString("password", "kept");
+    DeliverRaw("signin", R"({"data":{"id":12,"u":"ali","pw":"tok","dai":false}})");
+    EXPECT_EQ(StoredPrefs::GetString("password"), "kept");
+
+    // Refused after the next loss (another device holds the account): signed out here, credential kept.
+    socket().InjectDisconnect("ping timeout");
+    socket().InjectConnect("me3");
+    app->Frame(0.02f);
+    DeliverRaw("notification", R"({"msg":"userOnline"})");
+    EXPECT_EQ(UserManager::user, nullptr);
+    EXPECT_EQ(socket().Preamble(), "") << "the refused credential is not sent on every reconnect";
+    EXPECT_EQ(StoredPrefs::GetInt("autoLogin"), 1);
+    EXPECT_EQ(notices->lines, (std::vector<std::string>{"ConnectionLost", "ConnectionRestored", "SignedIn",
+                                                        "ConnectionLost", "ConnectionRestored", "SignedOut",
+                                                        "NotificationArrived userOnline"}));
+}

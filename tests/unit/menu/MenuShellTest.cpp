@@ -335,3 +335,18 @@ TEST_F(MenuSceneTest, TheMainScreenFollowsTheServerEventsThatChangeWhatItShows) 
     EXPECT_TRUE(team->activeSelf()) << "the team badge is left as it was";
     EXPECT_EQ(TextOf("coinText").text, "0");
 }
+
+TEST_F(MenuSceneTest, ALostConnectionShowsABannerAfterAMomentUntilItIsBack) {
+    socket->InjectDisconnect("transport close");
+    app->Frame(0.02f);
+    RunFor(0.5);
+    EXPECT_EQ(Find("ConnectionBanner"), nullptr) << "a short gap shows nothing";
+    RunFor(0.6);
+    GameObject* banner = Find("ConnectionBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->FindDeep("connectionText")->GetComponent<Text>()->text, "SUNUCUYA BAĞLANILIYOR…");
+    EXPECT_EQ(CountNamed("ConnectionBanner"), 1);
+    socket->InjectConnect("me2");
+    RunFor(0.04);
+    EXPECT_EQ(CountNamed("ConnectionBanner"), 0);
+}

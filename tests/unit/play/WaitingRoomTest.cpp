@@ -263,3 +263,27 @@ TEST_F(PlayTest, AnotherPlayersDepartureInTheMatchSceneLeavesThePlayScreenAlone)
     EXPECT_EQ((*UserManager::room)["red"].size(), 1u);
     EXPECT_EQ(app->scenes().activeName(), "Online");
 }
+
+TEST_F(PlayTest, ALostConnectionLeavesTheRoomAndTheWaitingRoomCanSearchAgainOnceBack) {
+    OpenPlay();
+    GameObject& popup = OpenWaitingRoom();
+    popup.Find("Panel/FindMatchFindBtn")->GetComponent<engine::Button>()->Click();
+    Deliver("roomFound",
+            {{"room", Room({Player("me", "ali", "4", ""), Player("s2", "veli", "1", "")})}, {"team", "red"}});
+    ASSERT_EQ(TextOf(popup, "Panel/TeammateSlot1/Name"), "veli");
+    ASSERT_TRUE(Shown(popup, "Panel/FindMatchCancelBtn"));
+
+    socket().InjectDisconnect("transport close");
+    app->Frame(0.02f);
+    EXPECT_EQ(UserManager::room, nullptr);
+    EXPECT_FALSE(UserManager::team.has_value());
+    EXPECT_TRUE(Shown(popup, "Panel/FindMatchFindBtn"));
+    EXPECT_FALSE(Shown(popup, "Panel/FindMatchCancelBtn"));
+    EXPECT_EQ(TextOf(popup, "Panel/TeammateSlot1/Name"), "");
+
+    socket().InjectConnect("me2");
+    app->Frame(0.02f);
+    socket().ClearEmits();
+    popup.Find("Panel/FindMatchFindBtn")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(SentEvent("matchFind"));
+}
