@@ -6,6 +6,7 @@ const { promisify } = require('node:util');
 const { notify, TEXT } = require('./common');
 const { WindowCounter } = require('./ratelimit');
 const { winRate } = require('./leagues');
+const { nameKey } = require('./names');
 
 const scrypt = promisify(crypto.scrypt);
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 64 };
@@ -35,9 +36,6 @@ async function verifyPassword(password, stored) {
 }
 
 const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
-
-// Usernames and e-mail addresses are unique without regard to case.
-const uniqueKey = (text) => text.normalize('NFC').toLowerCase();
 
 // eslint-disable-next-line no-control-regex
 const CONTROL = /[\u0000-\u001f\u007f]/;
@@ -117,9 +115,10 @@ function create(ctx) {
 
   async function signin(socket, p) {
     if (!admitAttempt(socket)) return;
-    const { username, password } = p;
+    const { password } = p;
+    const username = p.username.trim();
     if (username === '' || password === '') return notify(socket, 'fillEmptyFields');
-    const key = uniqueKey(username);
+    const key = nameKey(username);
     const row = q.byName.get(key) ?? q.byEmail.get(key);
     if (!row) return notify(socket, 'usernameNotFound');
     if (failuresPerAccount.count(row.id) >= config.signinLimitPerAccount) {
@@ -166,7 +165,11 @@ function create(ctx) {
     socket.emit('acceptedFriends', { data: [] });
   }
 
-  // First refusal code for a sign-up form, or null when it is acceptable.
+  // The sign-up form as it is checked and stored: every field but the password trimmed.
+  const trimmedForm = (p) => ({ namesurname: p.namesurname.trim(), username: p.username.trim(), password: p.password,
+    email: p.email.trim(), country: p.country.trim() });
+
+  // First refusal code for a (trimmed) sign-up form, or null when it is acceptable.
   function signupProblem(p) {
     const { namesurname, username, password, email, country } = p;
     if ([namesurname, username, password, email, country].some((v) => v === '')) return 'fillEmptyFields';
@@ -190,12 +193,13 @@ function create(ctx) {
     return null;
   }
 
-  async function signup(socket, p) {
+  async function signup(socket, payload) {
     if (!admitAttempt(socket)) return;
+    const p = trimmedForm(payload);
     const problem = signupProblem(p);
     if (problem) return notify(socket, problem);
-    const usernameKey = uniqueKey(p.username);
-    const emailKey = uniqueKey(p.email);
+    const usernameKey = nameKey(p.username);
+    const emailKey = nameKey(p.email);
     const taken = takenCode(usernameKey, emailKey);
     if (taken) return notify(socket, taken);
     const hash = await hashPassword(p.password);
@@ -235,4 +239,4 @@ function create(ctx) {
   };
 }
 
-module.exports = { name: 'accounts', create, hashPassword, verifyPassword, uniqueKey };
+module.exports = { name: 'accounts', create, hashPassword, verifyPassword };

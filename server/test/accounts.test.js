@@ -1,7 +1,13 @@
 'use strict';
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, connect, signedIn } = require('./helpers');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const Database = require('better-sqlite3');
+const { startServer, connect, signedIn, wait } = require('./helpers');
+const { MIGRATIONS } = require('../src/db');
+const { hashPassword } = require('../src/accounts');
 
 const TOO_MANY = 'ÇOK FAZLA DENEME YAPTINIZ. LÜTFEN BİRAZ SONRA TEKRAR DENEYİN';
 
@@ -146,4 +152,122 @@ describe('sign-in rate limits', () => {
     assert.equal((await client.next('notification')).msg, TOO_MANY);
     client.close();
   });
+});
+
+describe('names: trimmed, and unique with the Turkish i letters as one', () => {
+  let server;
+  before(async () => { server = await startServer(); });
+  after(() => server.stop());
+
+  const form = (over = {}) => ({ namesurname: 'İlker Işık', username: 'someone', password: 'gizli123',
+    email: 'someone@example.com', country: 'TR', ...over });
+
+  async function answer(event, payload) {
+    const client = await connect(server);
+    client.emit(event, payload);
+    const got = await Promise.race([client.next(event).then(() => event), client.next('notification').then((n) => n.msg)]);
+    client.close();
+    return got;
+  }
+
+  test('sign-up stores the fields trimmed and refuses any folded form of a taken name or address', async () => {
+    assert.equal(await answer('signup', form({ namesurname: '  İlker Işık\t', username: ' İlker ', email: ' İlker@Örnek.com\n',
+      country: ' TR ' })), 'signup');
+    const row = server.db.prepare("SELECT * FROM users WHERE username = 'İlker'").get();
+    assert.deepEqual([row.username, row.email, row.name_surname, row.country, row.username_key, row.email_key],
+      ['İlker', 'İlker@Örnek.com', 'İlker Işık', 'TR', 'ilker', 'ilker@örnek.com']);
+    assert.equal(await answer('signup', form({ username: 'Straße', email: 'strasse@example.com' })), 'signup');
+
+    const cases = [
+      [{ username: 'ilker' }, 'usernameInUse'],
+      [{ username: 'ILKER' }, 'usernameInUse'],
+      [{ username: 'ılker' }, 'usernameInUse'],
+      [{ username: 'Ilker' }, 'usernameInUse'],
+      [{ username: 'İLKER' }, 'usernameInUse'],
+      [{ username: 'I\u0307lker' }, 'usernameInUse'], // İ written as I and a combining dot
+      [{ username: 'i\u0307lker' }, 'usernameInUse'], // what a non-Turkish lower-casing makes of "İlker"
+      [{ username: '\u00a0ilker  ' }, 'usernameInUse'],
+      [{ username: 'STRASSE' }, 'usernameInUse'],
+      [{ email: 'ILKER@ÖRNEK.COM' }, 'emailInUse'],
+      [{ email: ' ılker@örnek.com ' }, 'emailInUse'],
+      [{ username: 'ilke\u0307r', email: 'ilke\u0307r@örnek.com' }, 'signup'], // a dot above another letter is kept
+      [{ username: '   ' }, 'fillEmptyFields'],
+      [{ namesurname: ' \t ' }, 'fillEmptyFields'],
+      [{ email: '\u3000' }, 'fillEmptyFields'],
+      [{ country: ' ' }, 'fillEmptyFields'],
+      [{ namesurname: '  Al  ' }, 'pleaseFillNameSurname'], // lengths count the trimmed text
+      [{ username: ' ab ' }, 'usernameMin3Character'],
+    ];
+    let serial = 0;
+    for (const [over, expected] of cases) {
+      // every case but the one under test gets a name and address of its own
+      const fresh = form({ username: `fresh${++serial}`, email: `fresh${serial}@example.com`, ...over });
+      assert.equal(await answer('signup', fresh), expected, JSON.stringify(over));
+    }
+  });
+
+  test('sign-in finds the account by any folded form of its username or e-mail address', async () => {
+    assert.equal(await answer('signup', form({ username: 'Işıl', email: 'ISIL@örnek.com' })), 'signup');
+    for (const username of ['Işıl', 'ışıl', 'IŞIL', 'işil', 'İŞİL', ' Işıl\t', 'isil@ÖRNEK.COM', '  İsil@örnek.com ']) {
+      const client = await connect(server);
+      client.emit('signin', { type: 0, username, password: 'gizli123' });
+      assert.equal((await client.next('signin')).data.u, 'Işıl', JSON.stringify(username));
+      client.close();
+      await wait(20); // the next sign-in must not find this session still live
+    }
+    assert.equal(await answer('signin', { type: 0, username: ' \t', password: 'gizli123' }), 'fillEmptyFields');
+  });
+});
+
+describe('the migration of the name keys', () => {
+  const oldKey = (text) => text.normalize('NFC').toLowerCase(); // the folding before the Turkish one
+  let dir;
+  let server;
+  before(() => { dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ds-keys-')); });
+  after(async () => {
+    await server?.stop();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('recomputes the keys of old rows; on a clash the older account keeps its key and the newer gets a unique one',
+    async () => {
+      const file = path.join(dir, 'old.sqlite');
+      const old = new Database(file);
+      old.exec(MIGRATIONS.slice(0, 4).join(';\n'));
+      old.exec('CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (4)');
+      const hash = await hashPassword('secret');
+      const insert = old.prepare(`INSERT INTO users (username, username_key, email, email_key, name_surname, country,
+          password_hash, coins, tickets, created_at) VALUES (?, ?, ?, ?, 'Old One', 'TR', ?, 0, 0, ?)`);
+      const accounts = [
+        ['İlker', 'ilker@ornek.com'],
+        ['ılker', 'ilker2@ornek.com'], // a different key under the old folding, the same under the new
+        [' Deniz ', 'DENİZ@ornek.com'],
+        ['Mert', 'deniz@ORNEK.com'], // its address clashes with the older one above under the new folding
+      ];
+      accounts.forEach(([u, e], i) => insert.run(u, oldKey(u), e, oldKey(e), hash, 1000 + i));
+      old.close();
+
+      server = await startServer({ dbPath: file });
+      const rows = server.db.prepare('SELECT id, username, username_key, email_key FROM users ORDER BY id').all();
+      assert.deepEqual(rows.map((r) => [r.username, r.username_key, r.email_key]), [
+        ['İlker', 'ilker', 'ilker@ornek.com'],
+        ['ılker', `ilker @${rows[1].id}`, 'ilker2@ornek.com'],
+        [' Deniz ', 'deniz', 'deniz@ornek.com'],
+        ['Mert', 'mert', `deniz@ornek.com @${rows[3].id}`],
+      ]);
+      assert.equal(server.db.prepare('SELECT version FROM schema_version').get().version, 5);
+      const clashes = server.logLines.filter((l) => l.includes('WARN') && l.includes('older account'));
+      assert.equal(clashes.length, 2, clashes.join('\n'));
+      assert.match(clashes[0], new RegExp(`account ${rows[1].id} shares its username key "ilker" with the older account ${rows[0].id}`));
+
+      // every account can still sign in, by the name or address it kept
+      for (const [username, expected] of [['ILKER', 'İlker'], ['ilker2@ORNEK.com', 'ılker'], ['deniz', ' Deniz '],
+        ['DENIZ@ornek.com', ' Deniz '], ['mert', 'Mert']]) {
+        const client = await connect(server);
+        client.emit('signin', { type: 0, username, password: 'secret' });
+        assert.equal((await client.next('signin')).data.u, expected, username);
+        client.close();
+        await wait(20);
+      }
+    });
 });
