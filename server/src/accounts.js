@@ -45,11 +45,15 @@ function create(ctx) {
   const { db, log, config } = ctx;
   const sessions = new Map(); // user id -> the socket signed in as that user
   const windowMs = config.signinLimitWindow * 1000;
-  const attemptsPerConnection = new WindowCounter(windowMs);
-  const failuresPerAccount = new WindowCounter(windowMs);
+  const attemptsPerConnection = new WindowCounter(windowMs); // every attempt; forgotten at disconnect
+  const failuresPerAccount = new WindowCounter(windowMs); // wrong passwords
+  // failed attempts by remote address, kept across connections so that reconnecting starts no
+  // new count; successes are not counted, so many sign-ins from one address are never held up
+  const failuresPerAddress = new WindowCounter(windowMs);
   const pruneTimer = setInterval(() => {
     attemptsPerConnection.prune();
     failuresPerAccount.prune();
+    failuresPerAddress.prune();
   }, Math.max(windowMs, 1000));
   pruneTimer.unref();
 
@@ -102,6 +106,20 @@ function create(ctx) {
     return true;
   }
 
+  // The remote address of the connection (an IPv4 address without its IPv6 mapping prefix).
+  const addressOf = (socket) => String(socket.handshake.address ?? '').replace(/^::ffff:/, '');
+
+  // True (and answered) when the connection's address has failed too often in the window.
+  function addressBlocked(socket) {
+    const address = addressOf(socket);
+    if (failuresPerAddress.count(address) < config.signinLimitPerAddress) return false;
+    log.warn(`sign-in or sign-up from ${address} (${socket.id}) refused: too many failed attempts from that address`);
+    notify(socket, TEXT.tooManyAttempts);
+    return true;
+  }
+
+  const addressFailed = (socket) => failuresPerAddress.hit(addressOf(socket));
+
   // Ends the connection's session: leaves its room, forgets its remember-token, unbinds it.
   function endSession(socket, { revokeToken }) {
     const userId = socket.data.userId;
@@ -114,36 +132,48 @@ function create(ctx) {
   }
 
   async function signin(socket, p) {
-    if (!admitAttempt(socket)) return;
     const { password } = p;
     const username = p.username.trim();
-    if (username === '' || password === '') return notify(socket, 'fillEmptyFields');
     const key = nameKey(username);
-    const row = q.byName.get(key) ?? q.byEmail.get(key);
-    if (!row) return notify(socket, 'usernameNotFound');
+    const row = username === '' ? undefined : q.byName.get(key) ?? q.byEmail.get(key);
+
+    // A valid remember-token signs in whatever the failures before it: it cannot be guessed, so
+    // the limits only guard password attempts, and nobody can lock its owner out.
+    const remembered = row && password !== '' && password.length <= 256 ? q.findToken.get(row.id, sha256(password)) : undefined;
+    if (remembered) {
+      attemptsPerConnection.hit(socket.id);
+      return complete(socket, row, password, remembered.id);
+    }
+
+    if (!admitAttempt(socket)) return;
+    if (username === '' || password === '') return notify(socket, 'fillEmptyFields');
+    if (addressBlocked(socket)) return;
+    if (!row) {
+      addressFailed(socket);
+      return notify(socket, 'usernameNotFound');
+    }
     if (failuresPerAccount.count(row.id) >= config.signinLimitPerAccount) {
       log.warn(`sign-in to account ${row.id} refused: too many failed attempts`);
       return notify(socket, TEXT.tooManyAttempts);
     }
-
-    let token = null;
-    let tokenId = null;
-    if (password.length <= 256) {
-      const remembered = q.findToken.get(row.id, sha256(password));
-      if (remembered) {
-        token = password;
-        tokenId = remembered.id;
-      } else if (password.length <= LIMITS.password[1] && await verifyPassword(password, row.password_hash)) {
-        token = crypto.randomBytes(32).toString('base64url');
-      }
-    }
-    if (token === null) {
+    if (password.length > LIMITS.password[1] || !(await verifyPassword(password, row.password_hash))) {
       failuresPerAccount.hit(row.id);
+      addressFailed(socket);
       return notify(socket, 'wrongPassword');
     }
-    if (!socket.connected) return;
+    if (complete(socket, row, crypto.randomBytes(32).toString('base64url'), null)) failuresPerAccount.clear(row.id);
+  }
+
+  // Binds the connection to the account `row` and answers the sign-in. `tokenId` is the
+  // remember-token signed in with, or null for a password sign-in, which gets the new `token`.
+  // Returns whether the connection is now signed in.
+  function complete(socket, row, token, tokenId) {
+    if (!socket.connected) return false;
     const other = sessions.get(row.id);
-    if (other && other !== socket && other.connected) return notify(socket, 'userOnline');
+    if (other && other !== socket && other.connected) {
+      notify(socket, 'userOnline');
+      return false;
+    }
 
     if (socket.data.userId != null && socket.data.userId !== row.id) endSession(socket, { revokeToken: false });
     const now = Date.now();
@@ -153,7 +183,6 @@ function create(ctx) {
     } else {
       q.useToken.run(now, tokenId);
     }
-    failuresPerAccount.clear(row.id);
     socket.data.userId = row.id;
     socket.data.tokenId = tokenId;
     sessions.set(row.id, socket);
@@ -163,6 +192,7 @@ function create(ctx) {
     // friend lists are not kept yet: both are sent empty, in their documented shapes
     socket.emit('waitingFriends', { data: [] });
     socket.emit('acceptedFriends', { data: [] });
+    return true;
   }
 
   // The sign-up form as it is checked and stored: every field but the password trimmed.
@@ -194,21 +224,27 @@ function create(ctx) {
   }
 
   async function signup(socket, payload) {
-    if (!admitAttempt(socket)) return;
+    if (!admitAttempt(socket) || addressBlocked(socket)) return;
     const p = trimmedForm(payload);
     const problem = signupProblem(p);
     if (problem) return notify(socket, problem);
     const usernameKey = nameKey(p.username);
     const emailKey = nameKey(p.email);
     const taken = takenCode(usernameKey, emailKey);
-    if (taken) return notify(socket, taken);
+    if (taken) {
+      addressFailed(socket); // the answer tells whether an account exists, as a sign-in does
+      return notify(socket, taken);
+    }
     const hash = await hashPassword(p.password);
     try {
       q.insertUser.run(p.username, usernameKey, p.email, emailKey, p.namesurname, p.country, hash,
         config.startCoins, config.startTickets, Date.now());
     } catch (err) {
       // another sign-up took the name or address while the password was being hashed
-      if (err.code === 'SQLITE_CONSTRAINT_UNIQUE') return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
+      if (err.code === 'SQLITE_CONSTRAINT_UNIQUE') {
+        addressFailed(socket);
+        return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
+      }
       throw err;
     }
     log.info(`new account "${p.username}" from ${socket.id}`);

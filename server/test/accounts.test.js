@@ -152,6 +152,90 @@ describe('sign-in rate limits', () => {
     assert.equal((await client.next('notification')).msg, TOO_MANY);
     client.close();
   });
+
+  test('per account: only wrong passwords count, and a remembered credential signs in through the lock', async () => {
+    const { client: owner, user } = await signedIn(server, 'limit3');
+    owner.close();
+    await wait(20);
+    // one attempt per connection, so that only the account's count is in play
+    const attempt = async (password) => {
+      const client = await connect(server);
+      const got = await client.request('signin', { type: 0, username: 'limit3', password });
+      client.close();
+      await wait(20);
+      return got;
+    };
+    const steps = [
+      // sign-ins with the remember-token are no failures
+      [user.pw, 'signin'], [user.pw, 'signin'], [user.pw, 'signin'],
+      ['guess1', 'wrongPassword'],
+      ['secret', 'signin'], // one wrong password is below the limit of two; this success clears it
+      ['guess2', 'wrongPassword'], ['guess3', 'wrongPassword'],
+      ['secret', TOO_MANY], ['guess4', TOO_MANY], // locked for passwords ...
+      [user.pw, 'signin'], // ... not for the device that signed in before
+      ['secret', TOO_MANY], // and that sign-in does not lift the lock
+    ];
+    for (const [[password, expected], i] of steps.map((step, i) => [step, i])) {
+      assert.equal(await attempt(password), expected, `step ${i}`);
+    }
+  });
+});
+
+describe('sign-in limit per address', () => {
+  // every test client connects from 127.0.0.1, so each test has a server of its own
+  async function withServer(settings, body) {
+    const server = await startServer(settings);
+    try {
+      await body(server);
+    } finally {
+      await server.stop();
+    }
+  }
+
+  const form = (name) => ({ namesurname: 'Some One', username: name, password: 'secret', email: `${name}@example.com`,
+    country: 'TR' });
+
+  test('failures count across reconnects; past the limit passwords and sign-ups are refused, a token still signs in',
+    () => withServer({ signinLimitPerConnection: 3, signinLimitPerAddress: 6 }, async (server) => {
+      const { client: owner, user } = await signedIn(server, 'roamer');
+      owner.close();
+      const first = await connect(server);
+      for (let i = 0; i < 3; i++) assert.equal(await first.request('signin', { type: 0, username: 'nobody', password: 'x' }), 'usernameNotFound');
+      assert.equal(await first.request('signin', { type: 0, username: 'roamer', password: 'secret' }), TOO_MANY, 'per connection');
+      assert.equal(await first.request('signin', { type: 0, username: 'roamer', password: user.pw }), 'signin');
+      first.close();
+      await wait(20);
+
+      // a new connection from the same address starts a new count per connection, not per address
+      const second = await connect(server);
+      assert.equal(await second.request('signin', { type: 0, username: 'roamer', password: 'wrong' }), 'wrongPassword');
+      assert.equal(await second.request('signup', form('roamer')), 'usernameInUse');
+      assert.equal(await second.request('signin', { type: 0, username: 'ghost', password: 'x' }), 'usernameNotFound');
+      second.close();
+
+      const third = await connect(server);
+      assert.equal(await third.request('signin', { type: 0, username: 'roamer', password: 'secret' }), TOO_MANY, 'per address');
+      assert.equal(await third.request('signup', form('newcomer')), TOO_MANY);
+      assert.equal(await third.request('signin', { type: 0, username: 'roamer', password: user.pw }), 'signin');
+      assert.ok(server.logLines.some((l) => l.includes('from 127.0.0.1') && l.includes('too many failed attempts')));
+      third.close();
+    }));
+
+  test('successful sign-ins and sign-ups are never counted', () => withServer({ signinLimitPerAddress: 2 }, async (server) => {
+    const users = [];
+    for (let i = 0; i < 6; i++) users.push(await signedIn(server, `busy${i}`).then(({ client, user }) => (client.close(), user)));
+    await wait(20);
+    for (const user of users) {
+      const client = await connect(server);
+      assert.equal(await client.request('signin', { type: 0, username: user.u, password: user.pw }), 'signin');
+      client.close();
+    }
+    const client = await connect(server);
+    assert.equal(await client.request('signin', { type: 0, username: 'busy0', password: 'wrong' }), 'wrongPassword');
+    assert.equal(await client.request('signin', { type: 0, username: 'busy1', password: 'wrong' }), 'wrongPassword');
+    assert.equal(await client.request('signin', { type: 0, username: 'busy2', password: 'secret' }), TOO_MANY);
+    client.close();
+  }));
 });
 
 describe('names: trimmed, and unique with the Turkish i letters as one', () => {
@@ -164,8 +248,7 @@ describe('names: trimmed, and unique with the Turkish i letters as one', () => {
 
   async function answer(event, payload) {
     const client = await connect(server);
-    client.emit(event, payload);
-    const got = await Promise.race([client.next(event).then(() => event), client.next('notification').then((n) => n.msg)]);
+    const got = await client.request(event, payload);
     client.close();
     return got;
   }
