@@ -170,9 +170,19 @@ function create(ctx) {
   function complete(socket, row, token, tokenId) {
     if (!socket.connected) return false;
     const other = sessions.get(row.id);
-    if (other && other !== socket && other.connected) {
+    const live = other && other !== socket && other.connected;
+    // The same device (its remember-token) signing in again while its old connection still looks
+    // open, as after a network switch, takes the session over; anyone else is refused.
+    const takeOver = live && tokenId !== null && other.data.tokenId === tokenId;
+    if (live && !takeOver) {
       notify(socket, 'userOnline');
       return false;
+    }
+    if (takeOver) {
+      // the old connection's session ends first, so its disconnect, whenever it runs, finds
+      // nothing left to unbind
+      endSession(other, { revokeToken: false });
+      other.disconnect(true);
     }
 
     if (socket.data.userId != null && socket.data.userId !== row.id) endSession(socket, { revokeToken: false });
@@ -186,7 +196,8 @@ function create(ctx) {
     socket.data.userId = row.id;
     socket.data.tokenId = tokenId;
     sessions.set(row.id, socket);
-    log.info(`user ${row.id} signed in on ${socket.id}`);
+    log.info(`user ${row.id} signed in on ${socket.id}` +
+      (takeOver ? `, taking the session over from ${other.id} (same remember-token)` : ''));
 
     socket.emit('signin', { data: userRecord(getUser(row.id), token) });
     // friend lists are not kept yet: both are sent empty, in their documented shapes

@@ -106,6 +106,76 @@ describe('accounts', () => {
     second.close();
   });
 
+  test('the same device signing in with its remember-token takes its session over from the old connection', async () => {
+    const { client: old, user } = await signedIn(server, 'Selin');
+    const oldId = old.id;
+    const { client: mate } = await signedIn(server, 'Selinmate');
+    old.emit('matchFind', { myID: user.id });
+    await old.next('roomFound');
+    mate.emit('matchFind', {});
+    await mate.next('roomFound');
+    old.drain();
+
+    // the old connection still looks open to the server (as after a network switch)
+    const client = await connect(server);
+    client.emit('signin', { type: 0, username: 'selin', password: user.pw });
+    const { data } = await client.next('signin');
+    assert.deepEqual([data.id, data.pw], [user.id, user.pw]);
+    assert.equal(await old.disconnected, 'io server disconnect');
+    // it left its room the way a disconnect leaves it
+    const left = await mate.next('roomLeave');
+    assert.equal(left.username, oldId);
+    assert.deepEqual(left.room[0].red.concat(left.room[0].blue).map((m) => m.u), ['Selinmate']);
+    assert.equal(server.logLines.filter((l) => l.includes(`user ${user.id} signed in on ${client.id}, taking the session over from ${oldId}`)).length, 1);
+
+    // the new connection is the session: it is in no room yet, and the account is online on it
+    client.emit('matchFind', { myID: user.id });
+    assert.equal((await client.first(['roomFound', 'notification'])).event, 'roomFound');
+    const other = await connect(server);
+    assert.equal(await other.request('signin', { type: 0, username: 'selin', password: 'secret' }), 'userOnline');
+    for (const c of [client, mate, other]) c.close();
+  });
+
+  test('a second live device is refused with "userOnline", whether by another token or by password', async () => {
+    const { client: first, user: firstDevice } = await signedIn(server, 'Kaan');
+    first.close();
+    await wait(20);
+    const live = await connect(server);
+    live.emit('signin', { type: 0, username: 'kaan', password: 'secret' });
+    const { data: liveDevice } = await live.next('signin');
+    assert.notEqual(liveDevice.pw, firstDevice.pw);
+
+    for (const password of [firstDevice.pw, 'secret']) {
+      const other = await connect(server);
+      assert.equal(await other.request('signin', { type: 0, username: 'kaan', password }), 'userOnline');
+      other.close();
+    }
+    live.emit('trainingPlay', { myID: liveDevice.id });
+    await live.next('trainingPlay');
+    assert.ok(live.socket.connected);
+    live.close();
+  });
+
+  test("the old connection's disconnect arriving after the take-over leaves the new session bound", async () => {
+    const { client: old, user } = await signedIn(server, 'Oya');
+    // hold back the old connection's disconnect until the new session is bound
+    const held = server.io.sockets.sockets.get(old.id);
+    held.disconnect = () => held;
+    const client = await connect(server);
+    client.emit('signin', { type: 0, username: 'oya', password: user.pw });
+    await client.next('signin');
+    delete held.disconnect;
+    held.disconnect(true);
+    assert.equal(await old.disconnected, 'io server disconnect');
+
+    client.emit('trainingPlay', { myID: user.id });
+    await client.next('trainingPlay');
+    const other = await connect(server);
+    assert.equal(await other.request('signin', { type: 0, username: 'oya', password: 'secret' }), 'userOnline');
+    client.close();
+    other.close();
+  });
+
   test('sign-out unbinds the connection and revokes its remember-token', async () => {
     const { client, user } = await signedIn(server, 'Emre');
     client.emit('signout', { myID: user.id });

@@ -36,6 +36,7 @@ class TestClient {
     this.queue = []; // { event, payload } not yet taken by a test
     this.waiters = [];
     this.history = []; // every event name received, in arrival order
+    this.disconnected = new Promise((resolve) => this.socket.once('disconnect', resolve)); // resolves with the reason
     this.socket.onAny((event, payload) => {
       this.history.push(event);
       this.queue.push({ event, payload });
