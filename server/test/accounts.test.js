@@ -5,7 +5,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const Database = require('better-sqlite3');
-const { startServer, connect, signedIn, wait } = require('./helpers');
+const { startServer, connect, signedIn, hangUp } = require('./helpers');
 const { MIGRATIONS } = require('../src/db');
 const { hashPassword } = require('../src/accounts');
 
@@ -138,8 +138,7 @@ describe('accounts', () => {
 
   test('a second live device is refused with "userOnline", whether by another token or by password', async () => {
     const { client: first, user: firstDevice } = await signedIn(server, 'Kaan');
-    first.close();
-    await wait(20);
+    await hangUp(server, first);
     const live = await connect(server);
     live.emit('signin', { type: 0, username: 'kaan', password: 'secret' });
     const { data: liveDevice } = await live.next('signin');
@@ -225,14 +224,12 @@ describe('sign-in rate limits', () => {
 
   test('per account: only wrong passwords count, and a remembered credential signs in through the lock', async () => {
     const { client: owner, user } = await signedIn(server, 'limit3');
-    owner.close();
-    await wait(20);
+    await hangUp(server, owner);
     // one attempt per connection, so that only the account's count is in play
     const attempt = async (password) => {
       const client = await connect(server);
       const got = await client.request('signin', { type: 0, username: 'limit3', password });
-      client.close();
-      await wait(20);
+      await hangUp(server, client);
       return got;
     };
     const steps = [
@@ -273,8 +270,7 @@ describe('sign-in limit per address', () => {
       for (let i = 0; i < 3; i++) assert.equal(await first.request('signin', { type: 0, username: 'nobody', password: 'x' }), 'usernameNotFound');
       assert.equal(await first.request('signin', { type: 0, username: 'roamer', password: 'secret' }), TOO_MANY, 'per connection');
       assert.equal(await first.request('signin', { type: 0, username: 'roamer', password: user.pw }), 'signin');
-      first.close();
-      await wait(20);
+      await hangUp(server, first);
 
       // a new connection from the same address starts a new count per connection, not per address
       const second = await connect(server);
@@ -293,8 +289,11 @@ describe('sign-in limit per address', () => {
 
   test('successful sign-ins and sign-ups are never counted', () => withServer({ signinLimitPerAddress: 2 }, async (server) => {
     const users = [];
-    for (let i = 0; i < 6; i++) users.push(await signedIn(server, `busy${i}`).then(({ client, user }) => (client.close(), user)));
-    await wait(20);
+    for (let i = 0; i < 6; i++) {
+      const { client, user } = await signedIn(server, `busy${i}`);
+      await hangUp(server, client);
+      users.push(user);
+    }
     for (const user of users) {
       const client = await connect(server);
       assert.equal(await client.request('signin', { type: 0, username: user.u, password: user.pw }), 'signin');
@@ -365,8 +364,7 @@ describe('names: trimmed, and unique with the Turkish i letters as one', () => {
       const client = await connect(server);
       client.emit('signin', { type: 0, username, password: 'gizli123' });
       assert.equal((await client.next('signin')).data.u, 'Işıl', JSON.stringify(username));
-      client.close();
-      await wait(20); // the next sign-in must not find this session still live
+      await hangUp(server, client);
     }
     assert.equal(await answer('signin', { type: 0, username: ' \t', password: 'gizli123' }), 'fillEmptyFields');
   });
@@ -419,8 +417,7 @@ describe('the migration of the name keys', () => {
         const client = await connect(server);
         client.emit('signin', { type: 0, username, password: 'secret' });
         assert.equal((await client.next('signin')).data.u, expected, username);
-        client.close();
-        await wait(20);
+        await hangUp(server, client);
       }
     });
 });

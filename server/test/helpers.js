@@ -133,4 +133,12 @@ async function signedIn(server, name = `player${++serial}`, { client, password =
 
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { startServer, connect, signedIn, TestClient, wait };
+// Closes the client's connection and resolves once the server has handled its disconnect (so the
+// account it was signed in to is free again).
+async function hangUp(server, client) {
+  const id = client.id;
+  client.close();
+  while (server.io.sockets.sockets.has(id)) await wait(2);
+}
+
+module.exports = { startServer, connect, signedIn, TestClient, wait, hangUp };
