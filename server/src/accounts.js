@@ -6,6 +6,7 @@ const { promisify } = require('node:util');
 const { notify, TEXT } = require('./common');
 const { WindowCounter } = require('./ratelimit');
 const { winRate } = require('./leagues');
+const { nameKey } = require('./names');
 
 const scrypt = promisify(crypto.scrypt);
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 64 };
@@ -36,9 +37,6 @@ async function verifyPassword(password, stored) {
 
 const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
 
-// Usernames and e-mail addresses are unique without regard to case.
-const uniqueKey = (text) => text.normalize('NFC').toLowerCase();
-
 // eslint-disable-next-line no-control-regex
 const CONTROL = /[\u0000-\u001f\u007f]/;
 const EMAIL = /^[^\s@]+@[^\s@]+$/;
@@ -47,11 +45,15 @@ function create(ctx) {
   const { db, log, config } = ctx;
   const sessions = new Map(); // user id -> the socket signed in as that user
   const windowMs = config.signinLimitWindow * 1000;
-  const attemptsPerConnection = new WindowCounter(windowMs);
-  const failuresPerAccount = new WindowCounter(windowMs);
+  const attemptsPerConnection = new WindowCounter(windowMs); // every attempt; forgotten at disconnect
+  const failuresPerAccount = new WindowCounter(windowMs); // wrong passwords
+  // failed attempts by remote address, kept across connections so that reconnecting starts no
+  // new count; successes are not counted, so many sign-ins from one address are never held up
+  const failuresPerAddress = new WindowCounter(windowMs);
   const pruneTimer = setInterval(() => {
     attemptsPerConnection.prune();
     failuresPerAccount.prune();
+    failuresPerAddress.prune();
   }, Math.max(windowMs, 1000));
   pruneTimer.unref();
 
@@ -104,6 +106,20 @@ function create(ctx) {
     return true;
   }
 
+  // The remote address of the connection (an IPv4 address without its IPv6 mapping prefix).
+  const addressOf = (socket) => String(socket.handshake.address ?? '').replace(/^::ffff:/, '');
+
+  // True (and answered) when the connection's address has failed too often in the window.
+  function addressBlocked(socket) {
+    const address = addressOf(socket);
+    if (failuresPerAddress.count(address) < config.signinLimitPerAddress) return false;
+    log.warn(`sign-in or sign-up from ${address} (${socket.id}) refused: too many failed attempts from that address`);
+    notify(socket, TEXT.tooManyAttempts);
+    return true;
+  }
+
+  const addressFailed = (socket) => failuresPerAddress.hit(addressOf(socket));
+
   // Ends the connection's session: leaves its room, forgets its remember-token, unbinds it.
   function endSession(socket, { revokeToken }) {
     const userId = socket.data.userId;
@@ -116,35 +132,58 @@ function create(ctx) {
   }
 
   async function signin(socket, p) {
+    const { password } = p;
+    const username = p.username.trim();
+    const key = nameKey(username);
+    const row = username === '' ? undefined : q.byName.get(key) ?? q.byEmail.get(key);
+
+    // A valid remember-token signs in whatever the failures before it: it cannot be guessed, so
+    // the limits only guard password attempts, and nobody can lock its owner out.
+    const remembered = row && password !== '' && password.length <= 256 ? q.findToken.get(row.id, sha256(password)) : undefined;
+    if (remembered) {
+      attemptsPerConnection.hit(socket.id);
+      return complete(socket, row, password, remembered.id);
+    }
+
     if (!admitAttempt(socket)) return;
-    const { username, password } = p;
     if (username === '' || password === '') return notify(socket, 'fillEmptyFields');
-    const key = uniqueKey(username);
-    const row = q.byName.get(key) ?? q.byEmail.get(key);
-    if (!row) return notify(socket, 'usernameNotFound');
+    if (addressBlocked(socket)) return;
+    if (!row) {
+      addressFailed(socket);
+      return notify(socket, 'usernameNotFound');
+    }
     if (failuresPerAccount.count(row.id) >= config.signinLimitPerAccount) {
       log.warn(`sign-in to account ${row.id} refused: too many failed attempts`);
       return notify(socket, TEXT.tooManyAttempts);
     }
-
-    let token = null;
-    let tokenId = null;
-    if (password.length <= 256) {
-      const remembered = q.findToken.get(row.id, sha256(password));
-      if (remembered) {
-        token = password;
-        tokenId = remembered.id;
-      } else if (password.length <= LIMITS.password[1] && await verifyPassword(password, row.password_hash)) {
-        token = crypto.randomBytes(32).toString('base64url');
-      }
-    }
-    if (token === null) {
+    if (password.length > LIMITS.password[1] || !(await verifyPassword(password, row.password_hash))) {
       failuresPerAccount.hit(row.id);
+      addressFailed(socket);
       return notify(socket, 'wrongPassword');
     }
-    if (!socket.connected) return;
+    if (complete(socket, row, crypto.randomBytes(32).toString('base64url'), null)) failuresPerAccount.clear(row.id);
+  }
+
+  // Binds the connection to the account `row` and answers the sign-in. `tokenId` is the
+  // remember-token signed in with, or null for a password sign-in, which gets the new `token`.
+  // Returns whether the connection is now signed in.
+  function complete(socket, row, token, tokenId) {
+    if (!socket.connected) return false;
     const other = sessions.get(row.id);
-    if (other && other !== socket && other.connected) return notify(socket, 'userOnline');
+    const live = other && other !== socket && other.connected;
+    // The same device (its remember-token) signing in again while its old connection still looks
+    // open, as after a network switch, takes the session over; anyone else is refused.
+    const takeOver = live && tokenId !== null && other.data.tokenId === tokenId;
+    if (live && !takeOver) {
+      notify(socket, 'userOnline');
+      return false;
+    }
+    if (takeOver) {
+      // the old connection's session ends first, so its disconnect, whenever it runs, finds
+      // nothing left to unbind
+      endSession(other, { revokeToken: false });
+      other.disconnect(true);
+    }
 
     if (socket.data.userId != null && socket.data.userId !== row.id) endSession(socket, { revokeToken: false });
     const now = Date.now();
@@ -154,19 +193,24 @@ function create(ctx) {
     } else {
       q.useToken.run(now, tokenId);
     }
-    failuresPerAccount.clear(row.id);
     socket.data.userId = row.id;
     socket.data.tokenId = tokenId;
     sessions.set(row.id, socket);
-    log.info(`user ${row.id} signed in on ${socket.id}`);
+    log.info(`user ${row.id} signed in on ${socket.id}` +
+      (takeOver ? `, taking the session over from ${other.id} (same remember-token)` : ''));
 
     socket.emit('signin', { data: userRecord(getUser(row.id), token) });
     // friend lists are not kept yet: both are sent empty, in their documented shapes
     socket.emit('waitingFriends', { data: [] });
     socket.emit('acceptedFriends', { data: [] });
+    return true;
   }
 
-  // First refusal code for a sign-up form, or null when it is acceptable.
+  // The sign-up form as it is checked and stored: every field but the password trimmed.
+  const trimmedForm = (p) => ({ namesurname: p.namesurname.trim(), username: p.username.trim(), password: p.password,
+    email: p.email.trim(), country: p.country.trim() });
+
+  // First refusal code for a (trimmed) sign-up form, or null when it is acceptable.
   function signupProblem(p) {
     const { namesurname, username, password, email, country } = p;
     if ([namesurname, username, password, email, country].some((v) => v === '')) return 'fillEmptyFields';
@@ -190,21 +234,28 @@ function create(ctx) {
     return null;
   }
 
-  async function signup(socket, p) {
-    if (!admitAttempt(socket)) return;
+  async function signup(socket, payload) {
+    if (!admitAttempt(socket) || addressBlocked(socket)) return;
+    const p = trimmedForm(payload);
     const problem = signupProblem(p);
     if (problem) return notify(socket, problem);
-    const usernameKey = uniqueKey(p.username);
-    const emailKey = uniqueKey(p.email);
+    const usernameKey = nameKey(p.username);
+    const emailKey = nameKey(p.email);
     const taken = takenCode(usernameKey, emailKey);
-    if (taken) return notify(socket, taken);
+    if (taken) {
+      addressFailed(socket); // the answer tells whether an account exists, as a sign-in does
+      return notify(socket, taken);
+    }
     const hash = await hashPassword(p.password);
     try {
       q.insertUser.run(p.username, usernameKey, p.email, emailKey, p.namesurname, p.country, hash,
         config.startCoins, config.startTickets, Date.now());
     } catch (err) {
       // another sign-up took the name or address while the password was being hashed
-      if (err.code === 'SQLITE_CONSTRAINT_UNIQUE') return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
+      if (err.code === 'SQLITE_CONSTRAINT_UNIQUE') {
+        addressFailed(socket);
+        return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
+      }
       throw err;
     }
     log.info(`new account "${p.username}" from ${socket.id}`);
@@ -235,4 +286,4 @@ function create(ctx) {
   };
 }
 
-module.exports = { name: 'accounts', create, hashPassword, verifyPassword, uniqueKey };
+module.exports = { name: 'accounts', create, hashPassword, verifyPassword };

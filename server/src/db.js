@@ -3,9 +3,41 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
+const { nameKey } = require('./names');
+
+// A key that no stored username or e-mail key can hold: the placeholder of a row while the keys
+// are recomputed (usernames never hold control characters, e-mail keys always hold an "@").
+const placeholderKey = (id) => `\u0000${id}`;
+
+// Gives every account the keys of nameKey (names.js), oldest account first. When two accounts
+// would share a key, the older keeps it and the newer gets "<key> @<id>", which no sign-up can
+// take (a username has no "@", an e-mail address no space); the newer one can still sign in by
+// its other name, or by that key. Each such case is logged.
+function recomputeNameKeys(db, log) {
+  const rows = db.prepare('SELECT id, username, email FROM users ORDER BY created_at, id').all();
+  const park = db.prepare('UPDATE users SET username_key = ?, email_key = ? WHERE id = ?');
+  for (const row of rows) park.run(placeholderKey(row.id), placeholderKey(row.id), row.id);
+
+  const taken = { username: new Map(), email: new Map() }; // key -> id of the account holding it
+  const keyFor = (row, column) => {
+    const key = nameKey(row[column]);
+    const holder = taken[column].get(key);
+    if (holder === undefined) {
+      taken[column].set(key, row.id);
+      return key;
+    }
+    let unique = `${key} @${row.id}`;
+    for (let n = 2; taken[column].has(unique); n++) unique = `${key} @${row.id}.${n}`;
+    taken[column].set(unique, row.id);
+    log?.warn(`account ${row.id} shares its ${column} key "${key}" with the older account ${holder}; ` +
+      `it gets the key "${unique}"`);
+    return unique;
+  };
+  for (const row of rows) park.run(keyFor(row, 'username'), keyFor(row, 'email'), row.id);
+}
 
 // Each step runs once, in order, inside a transaction; schema_version records the last step done.
-// Never edit a step that has shipped: add a new one.
+// A step is SQL text or a function of (db, log). Never edit a step that has shipped: add a new one.
 const MIGRATIONS = [
   // 1: accounts and their remember-tokens.
   `CREATE TABLE users (
@@ -78,6 +110,9 @@ const MIGRATIONS = [
      created_at    INTEGER NOT NULL
    );
    CREATE INDEX teams_league_rank ON teams(league, league_points DESC, wins DESC, id);`,
+
+  // 5: username and e-mail keys trimmed, with the Turkish i letters as one (names.js).
+  recomputeNameKeys,
 ];
 
 function schemaVersion(db) {
@@ -95,7 +130,9 @@ function migrate(db, log) {
   }
   for (let version = current + 1; version <= MIGRATIONS.length; version++) {
     db.transaction(() => {
-      db.exec(MIGRATIONS[version - 1]);
+      const step = MIGRATIONS[version - 1];
+      if (typeof step === 'function') step(db, log);
+      else db.exec(step);
       db.prepare('UPDATE schema_version SET version = ?').run(version);
     })();
     log?.info(`database migrated to schema version ${version}`);

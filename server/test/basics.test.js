@@ -72,16 +72,27 @@ describe('online count and training', () => {
     a.close();
   });
 
-  test('training is answered to the sender only, and only when signed in', async () => {
+  test('training is answered to the sender only; starting needs a sign-in, leaving does not', async () => {
     const { client, user } = await signedIn(server, 'trainee');
     const bystander = await connect(server);
     for (const event of ['trainingPlay', 'trainingExit']) {
       client.emit(event, { myID: user.id });
       assert.equal(JSON.stringify(await client.next(event)), '{}');
-      bystander.emit(event, { myID: user.id });
-      assert.equal((await bystander.next('notification')).msg, 'pleaseLogin');
     }
+    bystander.emit('trainingPlay', { myID: user.id });
+    assert.equal((await bystander.next('notification')).msg, 'pleaseLogin');
+    // a connection that is not signed in (or no longer) can always leave training
+    for (const payload of [{ myID: user.id }, {}, undefined]) {
+      bystander.emit('trainingExit', payload);
+      assert.equal(JSON.stringify(await bystander.next('trainingExit')), '{}');
+    }
+    client.emit('signout', { myID: user.id });
+    await client.next('signout');
+    client.emit('trainingExit', { myID: user.id });
+    assert.equal(JSON.stringify(await client.next('trainingExit')), '{}');
     await bystander.none('trainingPlay');
+    await bystander.none('notification');
+    assert.deepEqual(client.history.filter((e) => e.startsWith('training')), ['trainingPlay', 'trainingExit', 'trainingExit']);
     client.close();
     bystander.close();
   });

@@ -36,6 +36,7 @@ class TestClient {
     this.queue = []; // { event, payload } not yet taken by a test
     this.waiters = [];
     this.history = []; // every event name received, in arrival order
+    this.disconnected = new Promise((resolve) => this.socket.once('disconnect', resolve)); // resolves with the reason
     this.socket.onAny((event, payload) => {
       this.history.push(event);
       this.queue.push({ event, payload });
@@ -59,26 +60,41 @@ class TestClient {
 
   wake() {
     for (const waiter of [...this.waiters]) {
-      const index = this.queue.findIndex((e) => e.event === waiter.event);
+      const index = this.queue.findIndex((e) => waiter.events.includes(e.event));
       if (index === -1) continue;
       const [entry] = this.queue.splice(index, 1);
       this.waiters.splice(this.waiters.indexOf(waiter), 1);
       clearTimeout(waiter.timer);
-      waiter.resolve(entry.payload);
+      waiter.resolve(entry);
     }
   }
 
-  // The payload of the next "event" not taken yet (waiting for it up to `timeout` ms).
-  next(event, timeout = 3000) {
+  // The next { event, payload } not taken yet whose event is one of `events` (waiting up to
+  // `timeout` ms).
+  first(events, timeout = 3000) {
     return new Promise((resolve, reject) => {
-      const waiter = { event, resolve };
+      const waiter = { events, resolve };
       waiter.timer = setTimeout(() => {
         this.waiters.splice(this.waiters.indexOf(waiter), 1);
-        reject(new Error(`no "${event}" within ${timeout} ms; queued: ${this.queue.map((e) => e.event).join(', ') || 'nothing'}`));
+        reject(new Error(`no ${events.map((e) => `"${e}"`).join(' or ')} within ${timeout} ms; ` +
+          `queued: ${this.queue.map((e) => e.event).join(', ') || 'nothing'}`));
       }, timeout);
       this.waiters.push(waiter);
       this.wake();
     });
+  }
+
+  // The payload of the next "event" not taken yet (waiting for it up to `timeout` ms).
+  async next(event, timeout = 3000) {
+    return (await this.first([event], timeout)).payload;
+  }
+
+  // Sends a request and resolves with how it was answered: its own event's name, or the "msg" of
+  // the notification that refused it.
+  async request(event, payload) {
+    this.emit(event, payload);
+    const answer = await this.first([event, 'notification']);
+    return answer.event === event ? event : answer.payload.msg;
   }
 
   // Fails if "event" arrives within `ms` (or is already queued).
@@ -117,4 +133,12 @@ async function signedIn(server, name = `player${++serial}`, { client, password =
 
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { startServer, connect, signedIn, TestClient, wait };
+// Closes the client's connection and resolves once the server has handled its disconnect (so the
+// account it was signed in to is free again).
+async function hangUp(server, client) {
+  const id = client.id;
+  client.close();
+  while (server.io.sockets.sockets.has(id)) await wait(2);
+}
+
+module.exports = { startServer, connect, signedIn, TestClient, wait, hangUp };
