@@ -143,3 +143,11 @@ TEST_F(ConnectionFault, TheServerIsKilledAndRestarted) {
     EXPECT_TRUE(Recovers(30));
     EXPECT_TRUE(ANewSearchFindsAMatch());
 }
+TEST_F(ConnectionFault, HalfOpenForTenSecondsThenANewPath) {
+    EXPECT_EQ(proxy->Command("freeze"), "ok froze 1");
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    // The client's side of the dead path breaks; the server still holds its end, half-open.
+    EXPECT_EQ(proxy->Command("cut-clients"), "ok cut 1");
+    EXPECT_TRUE(Recovers());
+    EXPECT_TRUE(ANewSearchFindsAMatch());
+}
