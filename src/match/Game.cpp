@@ -76,9 +76,8 @@ void Game::Awake() {
 }
 
 void Game::OnEnable() {
-    socketIO = SocketManager::Instance ? SocketManager::Instance->socketIO.get() : nullptr;
     sid_ = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
-    if (!socketIO) spdlog::warn("online match: no connection object; nothing is sent or received");
+    if (!Client()) spdlog::warn("online match: no connection object; nothing is sent or received");
     RegisterHandlers();
     InstallGameScreenHooks();  // departures reach DestroyPlayer through the room handlers
     report.Init(sid_);
@@ -97,11 +96,16 @@ void Game::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+net::Socket* Game::Client() {
+    return SocketManager::Instance ? SocketManager::Instance->socketIO.get() : nullptr;
+}
+
 void Game::RegisterHandlers() {
-    if (handlersRegistered_ || !socketIO) return;
+    net::Socket* client = Client();
+    if (handlersRegistered_ || !client) return;
     auto self = HandleTo(this);
     for (const Route& r : kRoutes)
-        socketIO->On(r.event, [self, fn = r.handler](const net::Json& e) {
+        client->On(r.event, [self, fn = r.handler](const net::Json& e) {
             if (self) (self.get()->*fn)(e);
         });
     handlersRegistered_ = true;
@@ -110,9 +114,11 @@ void Game::RegisterHandlers() {
 void Game::RemoveHandlers() {
     if (!handlersRegistered_) return;
     handlersRegistered_ = false;
-    // The connection may already be gone when the application shuts down.
-    if (!SocketManager::Instance || SocketManager::Instance->socketIO.get() != socketIO || !socketIO) return;
-    for (const std::string& name : HandledEvents()) socketIO->Off(name);
+    // The connection may already be gone when the application shuts down; its client took the
+    // handlers with it. The client lives as long as the connection object, so a live one has them.
+    net::Socket* client = Client();
+    if (!client) return;
+    for (const std::string& name : HandledEvents()) client->Off(name);
 }
 
 void Game::FindSceneObjects() {
@@ -301,7 +307,7 @@ void Game::Update() {
     }
     if (status != Status::PLAYING) return;
     // The newest report replaces one the connection has not sent yet, so reports never queue up.
-    if (socketIO) socketIO->EmitLatest("gameData", report.jsonAll());
+    if (net::Socket* client = Client()) client->EmitLatest("gameData", report.jsonAll());
     if (ball) {
         PointArrow();
         FollowBall({kCameraBoundX, kCameraBoundY});
@@ -348,11 +354,11 @@ void Game::DisableLeftRightStart() {
 }
 
 void Game::Send(const char* event, const net::Json& payload) {
-    if (socketIO) socketIO->Emit(event, payload);
+    if (net::Socket* client = Client()) client->Emit(event, payload);
 }
 
 void Game::Send(const char* event) {
-    if (socketIO) socketIO->Emit(event);
+    if (net::Socket* client = Client()) client->Emit(event);
 }
 
 engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor) {

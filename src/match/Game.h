@@ -51,7 +51,6 @@ class Game : public PitchController {
 
     inline static Game* Instance = nullptr;  // the live controller
 
-    net::Socket* socketIO = nullptr;  // the connection's client, taken when enabled
     Status status = Status::NONE;
     std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
     engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
@@ -139,6 +138,8 @@ class Game : public PitchController {
   private:
     enum class Result { Win, Lose, Draw };
 
+    // The connection's client, asked for each time: none while there is no connection object.
+    static net::Socket* Client();
     void FindSceneObjects();
     void RegisterHandlers();
     void RemoveHandlers();

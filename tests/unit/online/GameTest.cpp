@@ -261,3 +261,25 @@ TEST_F(OnlineTest, OwnersClockKeepsTimeAtAHighFrameRate) {
     for (int i = 0; i < 50000; ++i) app->Frame(1e-5f);
     EXPECT_NEAR(game().timer, 19.5f, 1e-3f);
 }
+
+// The match asks the connection for its client each time it sends: once the connection object and
+// its client are gone nothing is sent, and a new connection's client gets the reports.
+TEST_F(OnlineTest, ReportsGoToTheConnectionsCurrentClientAndNowhereWhileThereIsNone) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    engine::GameObject* holder = app->scenes().Find("UserManager");
+    ASSERT_TRUE(holder);
+    engine::GameObject::Destroy(holder);
+    fake = nullptr;  // freed with the connection object at the end of the next frame
+    Frames(3);
+    ASSERT_EQ(SocketManager::Instance, nullptr);
+    EXPECT_EQ(game().status, Game::Status::PLAYING);
+
+    std::string error;
+    auto again = engine::templates::Build(*app->resources().GetTemplate("UserManager"), error);
+    ASSERT_TRUE(again) << error;
+    app->scenes().active().AdoptRoot(std::move(again));
+    ASSERT_TRUE(fake);
+    Frames(2);
+    EXPECT_FALSE(Sent("gameData").empty());
+}
