@@ -23,11 +23,12 @@ void Ball::ResetPosition() {
 
 void Ball::OnTriggerEnter(engine::GameObject& other) {
     if (goal) return;
-    int side;
+    // Red attacks the right goal, blue the left one.
+    Side side;
     if (other.name() == "LeftGoal")
-        side = 1;
+        side = BLUE;
     else if (other.name() == "RightGoal")
-        side = 0;
+        side = RED;
     else
         return;
     goal = true;

@@ -39,7 +39,10 @@ std::string EntryText(const net::Json& entry, const char* key) {
     return s ? *s : std::string();
 }
 
-constexpr const char* kMarkerNames[] = {"", "RedMarker", "BlueMarker"};  // by team colour
+// The team marker of a side on the disc template.
+const char* MarkerName(Side side) {
+    return side == RED ? "RedMarker" : "BlueMarker";
+}
 
 }  // namespace
 
@@ -164,25 +167,26 @@ void Game::SpawnRoom() {
     bluePlayers.clear();
     const net::Json* room = UserManager::room.get();
     if (!room || !room->is_object()) spdlog::error("online match: no room record; no disc is spawned");
-    auto spawnSide = [&](const char* side, const auto& positions, int teamColor) {
-        if (!room || !room->is_object() || !room->contains(side) || !(*room)[side].is_array()) return;
-        const net::Json& list = (*room)[side];
+    auto spawnSide = [&](Side side, const auto& positions) {
+        const char* key = TeamName(side);
+        if (!room || !room->is_object() || !room->contains(key) || !(*room)[key].is_array()) return;
+        const net::Json& list = (*room)[key];
         for (size_t i = 0; i < list.size(); ++i) {
             const net::Json& entry = list[i];
             if (i >= positions.size()) {
-                spdlog::warn("online match: {} side has more than {} members; the rest are not spawned", side,
+                spdlog::warn("online match: {} side has more than {} members; the rest are not spawned", key,
                              positions.size());
                 break;
             }
             std::string id = EntryText(entry, "id");
             bool local = !sid_.empty() && id == sid_;
             SpawnPlayer(EntryText(entry, "u"), local ? sid_ : id, positions[i], local, EntryText(entry, "d"),
-                        teamColor);
-            if (local) mySide = teamColor == 1 ? 0 : 1;
+                        side);
+            if (local) mySide = side;
         }
     };
-    spawnSide("red", Constants::redTeamPosition, 1);
-    spawnSide("blue", Constants::blueTeamPosition, 2);
+    spawnSide(RED, Constants::redTeamPosition);
+    spawnSide(BLUE, Constants::blueTeamPosition);
     if (room && !sid_.empty() && EntryText(*room, "o") == sid_) {
         owner = true;
         if (ballBehaviour_) ballBehaviour_->local = true;
@@ -202,7 +206,7 @@ void Game::SpawnRoom() {
 }
 
 void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 pos, bool local,
-                       const std::string& discID, int teamColor) {
+                       const std::string& discID, Side side) {
     const nlohmann::json* description = App::Get().resources().GetTemplate(discTemplate);
     std::string error;
     auto built = description ? engine::templates::Build(*description, error) : nullptr;
@@ -215,8 +219,8 @@ void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 po
     built->localPosition = pos;  // before it wakes: its body is made where the object stands
     built->localRotation = 0.0f;
     GameObject& disc = gameObject().scene()->AdoptRoot(std::move(built));
-    if (GameObject* red = disc.Find(kMarkerNames[1])) red->SetActive(teamColor == 1);
-    if (GameObject* blue = disc.Find(kMarkerNames[2])) blue->SetActive(teamColor == 2);
+    if (GameObject* red = disc.Find(MarkerName(RED))) red->SetActive(side == RED);
+    if (GameObject* blue = disc.Find(MarkerName(BLUE))) blue->SetActive(side == BLUE);
     if (GameObject* you = disc.Find("YouMarker")) you->SetActive(local);
     Player* player = disc.GetComponent<Player>();
     if (!player) {
@@ -230,8 +234,7 @@ void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 po
     if (auto* skin = disc.GetComponent<engine::SpriteRenderer>()) {
         if (const engine::Sprite* s = Constants::Disc(discID)) skin->sprite = s;
     }
-    if (teamColor == 2) bluePlayers.push_back(handle);
-    if (teamColor == 1) redPlayers.push_back(handle);
+    (side == RED ? redPlayers : bluePlayers).push_back(handle);
     if (local) {
         myPlayer = handle;
         myPlayerRb = HandleOn<engine::Rigidbody2D>(&disc);
@@ -267,23 +270,23 @@ void Game::MovePlayer(const std::string& sid, float velx, float vely, float posx
     p->syncVel = {velx, vely};
 }
 
-const net::Json* Game::OpposingSide() const {
-    if (!UserManager::team || !UserManager::room || !UserManager::room->is_object()) return nullptr;
-    const char* other = *UserManager::team == "red" ? "blue" : *UserManager::team == "blue" ? "red" : nullptr;
-    if (!other) return nullptr;
-    const net::Json& room = *UserManager::room;
-    return room.contains(other) ? &room[other] : nullptr;
+std::optional<Side> Game::OwnTeam() {
+    return UserManager::team ? SideOfTeam(*UserManager::team) : std::nullopt;
 }
 
 bool Game::OpposingSideEmpty() const {
-    const net::Json* side = OpposingSide();
-    // A room record that lost the list altogether has no one left on that side either.
-    return side && (!side->is_array() || side->empty());
+    auto own = OwnTeam();
+    const net::Json* room = UserManager::room.get();
+    const char* other = own ? TeamName(Opponent(*own)) : nullptr;
+    if (!other || !room || !room->is_object() || !room->contains(other)) return false;
+    // A list that is no list any more has no one left on that side either.
+    const net::Json& side = (*room)[other];
+    return !side.is_array() || side.empty();
 }
 
-void Game::WinIfAlone() {
+void Game::WinIfAlone(Side ownTeam) {
     status = Status::FINISH;
-    ShowWinScreen(*UserManager::team);
+    ShowWinScreen(ownTeam);
 }
 
 void Game::DestroyPlayer(const std::string& id) {
@@ -292,8 +295,7 @@ void Game::DestroyPlayer(const std::string& id) {
     if (!p) return;
     std::erase_if(players, [p](const engine::Handle<Player>& h) { return h.get() == p; });
     GameObject::Destroy(p->gameObject());
-    if (!UserManager::team || (*UserManager::team != "red" && *UserManager::team != "blue")) return;
-    if (OpposingSideEmpty()) WinIfAlone();
+    if (auto own = OwnTeam(); own && OpposingSideEmpty()) WinIfAlone(*own);
 }
 
 void Game::Update() {
@@ -361,8 +363,8 @@ void Game::Send(const char* event) {
     if (net::Socket* client = Client()) client->Emit(event);
 }
 
-engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor) {
-    const char* marker = kMarkerNames[teamColor == 2 ? 2 : 1];
+engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, Side side) {
+    const char* marker = MarkerName(side);
     auto show = [&teamPlayers, marker](bool on) {
         for (size_t k = 0; k < teamPlayers.size() && k < 3; ++k)
             if (teamPlayers[k])

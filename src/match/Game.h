@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "match/PitchController.h"
+#include "match/Side.h"
 #include "match/StateReport.h"
 #include "net/Socket.h"
 
@@ -66,7 +68,7 @@ class Game : public PitchController {
     engine::Handle<Player> myPlayer;
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
     float timer = 0.0f;  // seconds left
-    int mySide = 0;      // 0: the local player is red, 1: blue
+    Side mySide = RED;   // the local player's side, red until the spawning says otherwise
     StateReport report;  // jsonPlayer, jsonBall and jsonAll, reused for every report
     engine::Vec2 ballPosition, ballVelocity;  // where the ball is pulled each physics step
 
@@ -74,9 +76,9 @@ class Game : public PitchController {
     std::string finishWhistleClip = "whistle-end", winClipName = "win",
                 loseClipName = "lose";  // the remaining clip names are the pitch controller's
 
-    // Creates the disc of one room member at `pos`; `teamColor` 1 is red, 2 blue.
+    // Creates the disc of one room member of `side` at `pos`.
     void SpawnPlayer(const std::string& uName, const std::string& sid, engine::Vec2 pos, bool local,
-                     const std::string& discID, int teamColor);
+                     const std::string& discID, Side side);
     // Stores a reported state for the disc named `sid` (logged when there is none).
     void MovePlayer(const std::string& sid, float velx, float vely, float posx, float posy);
     // Removes a departed member's disc; the match is won when the other side has emptied.
@@ -87,7 +89,9 @@ class Game : public PitchController {
     void PassBtn();
     // The shoot button (also the space key of the local disc).
     void ShootBtn();
-    // The room owner's ball entered a goal (side 0: "RightGoal", red scores; side 1: "LeftGoal", blue).
+    // The room owner's ball entered a goal: red scores in "RightGoal", blue in "LeftGoal".
+    void Goal(Side scorer);
+    // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
     void BackBtn();
     void BackYesBtn();
@@ -104,10 +108,10 @@ class Game : public PitchController {
     // The clock label shows `timer`.
     void ShowClock();
 
-    // Result screens for the local side ("red" or "blue"), listing that side's members.
-    void ShowWinScreen(const std::string& teamSide);
-    void ShowLoseScreen(const std::string& teamSide);
-    void ShowDrawScreen(const std::string& teamSide);
+    // Result screens for the local side, listing that side's members.
+    void ShowWinScreen(Side teamSide);
+    void ShowLoseScreen(Side teamSide);
+    void ShowDrawScreen(Side teamSide);
 
     // Server events.
     void OnPlayerReady(const net::Json& e);
@@ -154,13 +158,14 @@ class Game : public PitchController {
     void SendKick(const char* event);
     void ShowScores();
     void PlayGoalBanner();
-    // The room record's list of the side opposing the own one; nullptr with an unknown own side.
-    const net::Json* OpposingSide() const;
+    // The own team as the client state names it; nullopt when it names neither side.
+    static std::optional<Side> OwnTeam();
+    // The other side's list in the room record has emptied (the own team known).
     bool OpposingSideEmpty() const;
-    void WinIfAlone();
-    engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor);
-    void ShowResultScreen(Result result, const std::string& teamSide);
-    void FillResultRows(engine::GameObject& screen, const std::string& teamSide);
+    void WinIfAlone(Side ownTeam);
+    engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, Side side);
+    void ShowResultScreen(Result result, Side teamSide);
+    void FillResultRows(engine::GameObject& screen, Side teamSide);
 
     std::string clockText_;  // reused for the clock label
     std::string sid_;        // own socket id, taken when enabled

@@ -22,19 +22,19 @@ constexpr float kStep = 0.3f;        // each stage's animation, seconds
 constexpr float kBannerHold = 1.7f;  // the banner stays this long after the whistle
 }  // namespace
 
-void Game::ShowWinScreen(const std::string& teamSide) {
+void Game::ShowWinScreen(Side teamSide) {
     ShowResultScreen(Result::Win, teamSide);
 }
 
-void Game::ShowLoseScreen(const std::string& teamSide) {
+void Game::ShowLoseScreen(Side teamSide) {
     ShowResultScreen(Result::Lose, teamSide);
 }
 
-void Game::ShowDrawScreen(const std::string& teamSide) {
+void Game::ShowDrawScreen(Side teamSide) {
     ShowResultScreen(Result::Draw, teamSide);
 }
 
-void Game::ShowResultScreen(Result result, const std::string& teamSide) {
+void Game::ShowResultScreen(Result result, Side teamSide) {
     if (!screens) {
         spdlog::error("online match: no \"Screens\" in the canvas; the result is not shown");
         return;
@@ -85,20 +85,19 @@ void Game::ShowResultScreen(Result result, const std::string& teamSide) {
         });
 }
 
-void Game::FillResultRows(GameObject& screen, const std::string& teamSide) {
+void Game::FillResultRows(GameObject& screen, Side teamSide) {
     GameObject* rows = screen.FindDeep("Rows");
+    const char* key = TeamName(teamSide);
     const net::Json* room = UserManager::room.get();
-    const net::Json* side =
-        room && room->is_object() && room->contains(teamSide) ? &(*room)[teamSide] : nullptr;
+    const net::Json* side = room && room->is_object() && room->contains(key) ? &(*room)[key] : nullptr;
     if (!rows || !side || !side->is_array()) {
-        spdlog::warn("online match: no rows or no \"{}\" list in the room; the members are not listed",
-                     teamSide);
+        spdlog::warn("online match: no rows or no \"{}\" list in the room; the members are not listed", key);
         return;
     }
     for (size_t i = 0; i < side->size(); ++i) {
         GameObject* row = rows->GetChild(i);
         if (!row) {
-            spdlog::warn("online match: {} members on the {} side but {} rows", side->size(), teamSide,
+            spdlog::warn("online match: {} members on the {} side but {} rows", side->size(), key,
                          rows->childCount());
             break;
         }

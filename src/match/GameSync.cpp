@@ -180,13 +180,17 @@ void Game::OnThrowBallPass(const net::Json& e) {
 
 // Goals
 
-void Game::Goal(int side) {
+void Game::Goal(Side scorer) {
     if (goal || status != Status::PLAYING) return;
     goal = true;
     status = Status::GOAL;
     net::Json payload = net::Json::object();
-    payload["side"] = side == 0 ? "0" : "1";
+    payload["side"] = GoalSideText(scorer);
     Send("goal", payload);
+}
+
+void Game::Goal(int side) {
+    if (auto scorer = SideOfNumber(side)) Goal(*scorer);
 }
 
 void Game::ShowScores() {
@@ -195,28 +199,22 @@ void Game::ShowScores() {
 }
 
 void Game::OnGoal(const net::Json& e) {
-    auto side = ReadGoalSide(e);
-    if (!side) {
+    auto scorer = ReadGoalSide(e);
+    if (!scorer) {
         spdlog::warn("\"goal\" without a \"side\" of \"0\" or \"1\"; ignored");
         return;
     }
     goal = true;
     // The marker shown is the kick-off half of the side that conceded.
-    if (*side != 0) {
-        ++blueGoal;
-        if (leftStart) leftStart->SetActive(true);
-        if (rightStart) rightStart->SetActive(false);
-        StartRoutine(GoalPlayerAnim(bluePlayers, 2));
-    } else {
-        ++redGoal;
-        if (leftStart) leftStart->SetActive(false);
-        if (rightStart) rightStart->SetActive(true);
-        StartRoutine(GoalPlayerAnim(redPlayers, 1));
-    }
+    bool blue = *scorer == BLUE;
+    ++(blue ? blueGoal : redGoal);
+    if (leftStart) leftStart->SetActive(blue);
+    if (rightStart) rightStart->SetActive(!blue);
+    StartRoutine(GoalPlayerAnim(blue ? bluePlayers : redPlayers, *scorer));
     ShowScores();
     if (status == Status::FINISH) return;
     status = Status::GOAL;
-    PlayOnce(*side == mySide ? goalPositive : goalNegative);
+    PlayOnce(*scorer == mySide ? goalPositive : goalNegative);
     PlayGoalBanner();
 }
 
@@ -244,8 +242,8 @@ void Game::OnGoalFinish(const net::Json&) {
     }
     goal = false;
     if (status == Status::FINISH) return;
-    if (OpposingSideEmpty()) {
-        WinIfAlone();
+    if (auto own = OwnTeam(); own && OpposingSideEmpty()) {
+        WinIfAlone(*own);
         return;
     }
     status = Status::PLAYING;
@@ -285,13 +283,12 @@ void Game::OnTimeUp(const net::Json& e) {
         if (timerAnimation) timerAnimation->Play("Timer");
         return;
     }
-    const char* side = mySide == 0 ? "red" : "blue";
-    int mine = mySide == 0 ? redGoal : blueGoal;
-    int theirs = mySide == 0 ? blueGoal : redGoal;
+    int mine = mySide == RED ? redGoal : blueGoal;
+    int theirs = mySide == RED ? blueGoal : redGoal;
     if (mine > theirs)
-        ShowWinScreen(side);
+        ShowWinScreen(mySide);
     else if (mine < theirs)
-        ShowLoseScreen(side);
+        ShowLoseScreen(mySide);
     else
-        ShowDrawScreen(side);
+        ShowDrawScreen(mySide);
 }

@@ -141,10 +141,14 @@ void Offline::Kick(float speed) {
 }
 
 void Offline::Goal(int side) {
+    if (auto scorer = SideOfNumber(side)) Goal(*scorer);
+}
+
+void Offline::Goal(Side scorer) {
     if (goal || status != Status::PLAYING) return;
     goal = true;
     status = Status::GOAL;
-    if (side == 0) {
+    if (scorer == RED) {
         ++redGoal;
         if (redGoalText) redGoalText->text = std::to_string(redGoal);
         PlayOnce(goalPositive);

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "match/Game.h"
 #include "match/PitchController.h"
+#include "match/Side.h"
 
 namespace engine {
 class AudioSource;
@@ -49,7 +50,9 @@ class Offline : public PitchController {
 
     void ShootBtn();
     void PasBtn();
-    // The ball entered a goal: side 0 is "RightGoal" (the user scores), side 1 "LeftGoal" (the bot).
+    // The ball entered a goal: red (the user) scores in "RightGoal", blue (the bot) in "LeftGoal".
+    void Goal(Side scorer);
+    // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
     void BackBtn();
     void BackYesBtn();
