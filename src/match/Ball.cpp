@@ -1,16 +1,13 @@
 #include "match/Ball.h"
 
-#include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "match/Game.h"
-#include "match/Offline.h"
 
 void Ball::Start() {
     startPos = gameObject().position();
     rb = gameObject().GetComponent<engine::Rigidbody2D>();
-    sceneName = engine::App::Get().scenes().activeName();
+    pitch_ = PitchRules::Of(gameObject());
 }
 
 void Ball::ResetPosition() {
@@ -32,17 +29,11 @@ void Ball::OnTriggerEnter(engine::GameObject& other) {
     else
         return;
     goal = true;
-    if (sceneName == "Online") {
-        if (local && Game::Instance) Game::Instance->Goal(side);
-    } else if (sceneName == "Offline") {
-        if (Offline::Instance) Offline::Instance->Goal(side);
-    }
+    if (pitch_) pitch_->BallInGoal(*this, side);
 }
 
 void Ball::OnCollisionEnter(engine::GameObject& other) {
-    if (sceneName != "Offline") return;
-    if ((other.name() == "PoleUp" || other.name() == "PoleDown") && Offline::Instance)
-        Offline::Instance->PlayPoleSound();
+    if ((other.name() == "PoleUp" || other.name() == "PoleDown") && pitch_) pitch_->BallHitPost();
 }
 
 void Ball::Register() {

@@ -355,6 +355,22 @@ void Game::DisableLeftRightStart() {
         Send("disableLeftRight");
 }
 
+PitchRules::Drive Game::DriveOf(const Player& disc) const {
+    return disc.isLocal ? Drive::Joystick : Drive::Reports;
+}
+
+void Game::SpaceShot(Player&) {
+    ShootBtn();
+}
+
+void Game::BallReached(Player&) {
+    if (!goal && status == Status::PLAYING) DisableLeftRightStart();
+}
+
+void Game::BallInGoal(Ball& ball, Side scorer) {
+    if (ball.local) Goal(scorer);
+}
+
 void Game::Send(const char* event, const net::Json& payload) {
     if (net::Socket* client = Client()) client->Emit(event, payload);
 }

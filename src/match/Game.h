@@ -142,6 +142,16 @@ class Game : public PitchController {
   private:
     enum class Result { Win, Lose, Draw };
 
+    // The rules of the online pitch: this device's disc follows the joystick, shoots through the
+    // server and asks to hide the kick-off markers when it reaches the ball during play; the others
+    // follow their reports. Only the room owner's ball reports goals; posts make no sound.
+    Drive DriveOf(const Player& disc) const override;
+    bool DiscsMoveAtOnce() const override { return false; }
+    void SpaceShot(Player& disc) override;
+    void BallReached(Player& disc) override;
+    void BallInGoal(Ball& ball, Side scorer) override;
+    void BallHitPost() override {}
+
     // The connection's client, asked for each time: none while there is no connection object.
     static net::Socket* Client();
     void FindSceneObjects();

@@ -134,6 +134,10 @@ void Offline::PasBtn() {
     Kick(Constants::PASS_SPEED);
 }
 
+void Offline::SpaceShot(Player& disc) {
+    if (disc.KickBall(Constants::SHOOT_SPEED)) ShootSound();
+}
+
 void Offline::Kick(float speed) {
     if (!myPlayer_ || !myPlayer_->ball || !ball || !myPlayerRb) return;
     ball->AddForce((ball->position() - myPlayerRb->position()) * speed);

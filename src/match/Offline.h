@@ -70,6 +70,15 @@ class Offline : public PitchController {
     static void Register();
 
   private:
+    // The rules of the training pitch: the user's disc follows the joystick from its first frame and
+    // shoots with the space key right here; every goal counts and the posts sound.
+    Drive DriveOf(const Player&) const override { return Drive::Joystick; }
+    bool DiscsMoveAtOnce() const override { return true; }
+    void SpaceShot(Player& disc) override;
+    void BallReached(Player&) override {}
+    void BallInGoal(Ball&, Side scorer) override { Goal(scorer); }
+    void BallHitPost() override { PlayPoleSound(); }
+
     void FindSceneObjects();
     void WireButtons();
     void CheckSound();

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/PitchRules.h"
 
 namespace engine {
 class AudioSource;
@@ -20,8 +21,8 @@ class Ball;
 // What the training and the online match controllers share: the ball, the own disc's body, the pitch's
 // canvas elements, the sound source and the clips both play, found by name on the controller's camera
 // object and its scene, and the camera that follows the ball with an arrow toward the own disc when it
-// is off the screen.
-class PitchController : public engine::Component {
+// is off the screen. Each controller gives the discs and the ball of its scene their rules.
+class PitchController : public engine::Component, public PitchRules {
   public:
     engine::Handle<engine::Rigidbody2D> ball;        // the ball's body ("top")
     engine::Handle<engine::Rigidbody2D> myPlayerRb;  // the own disc's body
