@@ -10,7 +10,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "engine/Tween.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -24,9 +23,7 @@
 #include "net/Json.h"
 
 using engine::App;
-using engine::Ease;
 using engine::GameObject;
-using engine::Tween;
 using engine::Vec2;
 using pitchview::CanvasObject;
 using pitchview::HandleOn;
@@ -301,8 +298,7 @@ void Game::DestroyPlayer(const std::string& id) {
 void Game::Update() {
     if (App::Get().input().GetKeyDown(engine::Key::Escape)) {
         // Escape is the back button, and closes the back dialog when it is open.
-        GameObject* dialog = screens ? screens->Find("BackDialog") : nullptr;
-        if (dialog && dialog->activeSelf())
+        if (backDialog_.shown())
             BackNoBtn();
         else
             BackBtn();
@@ -408,11 +404,8 @@ void Game::WireButtons() {
         const char* name;
         void (Game::*fn)();
     };
-    static constexpr Action kActions[] = {{"ShootBtn", &Game::ShootBtn},
-                                          {"PassBtn", &Game::PassBtn},
-                                          {"BackBtn", &Game::BackBtn},
-                                          {"BackYesBtn", &Game::BackYesBtn},
-                                          {"BackNoBtn", &Game::BackNoBtn}};
+    static constexpr Action kActions[] = {
+        {"ShootBtn", &Game::ShootBtn}, {"PassBtn", &Game::PassBtn}, {"BackBtn", &Game::BackBtn}};
     auto self = HandleTo(this);
     auto wire = [self](GameObject* o, void (Game::*fn)(), const char* name) {
         auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -430,36 +423,8 @@ void Game::WireButtons() {
         for (const char* screen : {"WinScreen", "LoseScreen", "DrawScreen"})
             if (GameObject* s = screens->Find(screen))
                 wire(s->FindDeep("WinLoseHomeBtn"), &Game::WinLoseHomeBtn, "WinLoseHomeBtn");
-}
-
-void Game::BackBtn() {
-    if (Tween::RunningCount() > 0 || status != Status::PLAYING || !screens) return;
-    GameObject* dialog = screens->Find("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!background || !box) return;
-    dialog->SetActive(true);
-    Tween::Fade(*background, 0.5f, 0.3f)
-        .SetLink(*dialog)
-        .Then(Tween::Scale(*box, {1.0f, 1.0f}, 0.3f).SetEase(Ease::OutBack))
-        .SetLink(*dialog);
-}
-
-void Game::BackNoBtn() {
-    if (Tween::RunningCount() > 0 || !screens) return;
-    GameObject* dialog = screens->Find("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!dialog || !dialog->activeSelf() || !background || !box) return;
-    engine::Handle<GameObject> shown = dialog->handle();
-    Tween::Scale(*box, {0.0f, 0.0f}, 0.3f)
-        .SetEase(Ease::InBack)
-        .SetLink(*dialog)
-        .Then(Tween::Fade(*background, 0.0f, 0.3f))
-        .SetLink(*dialog)
-        .OnComplete([shown] {
-            if (shown) shown->SetActive(false);
-        });
+    // Leaving works while the dialog is still opening, as it always has online.
+    BindBackDialog(BackDialog::YesButton::AtOnce);
 }
 
 void Game::BackYesBtn() {

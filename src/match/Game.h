@@ -38,9 +38,6 @@ class Player;
 // "BackBtn", "BackYesBtn", "BackNoBtn" and each result screen's "WinLoseHomeBtn".
 class Game : public PitchController {
   public:
-    // Match state; the training controller uses the same values. 4 to 6 come only from a "timeUp".
-    enum class Status { NONE = 0, PLAYING = 1, GOAL = 2, FINISH = 3, GOLDGOAL = 4, WIN = 5, LOSE = 6 };
-
     // The camera's centre stays within these bounds, world units.
     static constexpr float kCameraBoundX = 3.2f;
     static constexpr float kCameraBoundY = 4.28f;
@@ -53,7 +50,6 @@ class Game : public PitchController {
 
     inline static Game* Instance = nullptr;  // the live controller
 
-    Status status = Status::NONE;
     std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
     engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
     engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
@@ -93,9 +89,8 @@ class Game : public PitchController {
     void Goal(Side scorer);
     // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
-    void BackBtn();
-    void BackYesBtn();
-    void BackNoBtn();
+    // The back dialog's yes: leave the room and go back to the menu, at any moment.
+    void BackYesBtn() override;
     // The local disc touched the ball: asks to hide the kick-off markers if one is shown.
     void DisableLeftRightStart();
     // The result screens' home button: leave the room and go back to the menu.

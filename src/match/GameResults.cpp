@@ -39,10 +39,7 @@ void Game::ShowResultScreen(Result result, Side teamSide) {
         spdlog::error("online match: no \"Screens\" in the canvas; the result is not shown");
         return;
     }
-    if (GameObject* dialog = screens->Find("BackDialog")) {
-        Tween::Kill(*dialog);
-        dialog->SetActive(false);
-    }
+    backDialog_.Hide();
     // One result at a time: a later result replaces an earlier one.
     for (const char* name : kScreenNames)
         if (GameObject* other = screens->Find(name); other && other->activeSelf()) {

@@ -11,7 +11,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "engine/Tween.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,9 +19,7 @@
 #include "match/Player.h"
 
 using engine::App;
-using engine::Ease;
 using engine::GameObject;
-using engine::Tween;
 using engine::Vec2;
 using pitchview::CanvasObject;
 using pitchview::HandleOn;
@@ -92,11 +89,8 @@ void Offline::WireButtons() {
         const char* name;
         void (Offline::*fn)();
     };
-    static constexpr Action kActions[] = {{"ShootBtn", &Offline::ShootBtn},
-                                          {"PasBtn", &Offline::PasBtn},
-                                          {"BackBtn", &Offline::BackBtn},
-                                          {"BackYesBtn", &Offline::BackYesBtn},
-                                          {"BackNoBtn", &Offline::BackNoBtn}};
+    static constexpr Action kActions[] = {
+        {"ShootBtn", &Offline::ShootBtn}, {"PasBtn", &Offline::PasBtn}, {"BackBtn", &Offline::BackBtn}};
     for (const Action& a : kActions) {
         GameObject* o = CanvasObject(a.name);
         auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -109,6 +103,7 @@ void Offline::WireButtons() {
             if (self) (self.get()->*fn)();
         });
     }
+    BindBackDialog(BackDialog::YesButton::OnceOpen);
 }
 
 void Offline::Update() {
@@ -175,34 +170,8 @@ void Offline::Goal(Side scorer) {
     pitchview::PlayGoalBanner(goalImg.get(), gameObject(), resume);
 }
 
-void Offline::BackBtn() {
-    if (Tween::RunningCount() > 0 || status != Status::PLAYING || !screens) return;
-    GameObject* dialog = screens->FindDeep("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!background || !box) return;
-    dialog->SetActive(true);
-    Tween::Fade(*background, 0.5f, 0.3f).Then(Tween::Scale(*box, {1.0f, 1.0f}, 0.3f).SetEase(Ease::OutBack));
-}
-
-void Offline::BackNoBtn() {
-    if (Tween::RunningCount() > 0 || !screens) return;
-    GameObject* dialog = screens->FindDeep("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!background || !box) return;
-    engine::Handle<GameObject> shown = dialog->handle();
-    Tween::Scale(*box, {0.0f, 0.0f}, 0.3f)
-        .SetEase(Ease::InBack)
-        .Then(Tween::Fade(*background, 0.0f, 0.3f))
-        .OnComplete([shown] {
-            if (shown) shown->SetActive(false);
-        });
-}
-
 void Offline::BackYesBtn() {
-    if (Tween::RunningCount() > 0) return;
-    // The dialog stays open until the server's answer loads the menu.
+    if (!BackDialog::Idle()) return;
     if (SocketManager::Instance)
         SocketManager::Instance->TrainingExit();
     else

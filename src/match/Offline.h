@@ -5,7 +5,6 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "match/Game.h"
 #include "match/PitchController.h"
 #include "match/Side.h"
 
@@ -32,8 +31,6 @@ class Ball;
 // "blueGoalText" and the buttons "ShootBtn", "PasBtn", "BackBtn", "BackYesBtn", "BackNoBtn".
 class Offline : public PitchController {
   public:
-    using Status = Game::Status;
-
     // The camera's centre stays within these bounds, world units.
     static constexpr float kCameraBoundX = 3.2f;
     static constexpr float kCameraBoundY = 3.4f;
@@ -42,7 +39,6 @@ class Offline : public PitchController {
 
     inline static Offline* Instance = nullptr;  // the live controller
 
-    Status status = Status::NONE;
     const engine::AudioClip* poleSound = nullptr;
 
     // Clip names, set from the scene description.
@@ -54,9 +50,9 @@ class Offline : public PitchController {
     void Goal(Side scorer);
     // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
-    void BackBtn();
-    void BackYesBtn();
-    void BackNoBtn();
+    // The back dialog's yes: ask the server to end training, only while no tween runs; the dialog
+    // stays until the answer loads the menu.
+    void BackYesBtn() override;
     void ShootSound();
     void PlayPoleSound();
 

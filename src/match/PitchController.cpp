@@ -49,3 +49,24 @@ void PitchController::FollowBall(engine::Vec2 bound) {
 void PitchController::PlayOnce(const engine::AudioClip* clip) {
     if (generalAS && clip) generalAS->PlayOneShot(clip);
 }
+
+void PitchController::BackBtn() {
+    if (status == Status::PLAYING) backDialog_.Open();
+}
+
+void PitchController::BackNoBtn() {
+    backDialog_.Close();
+}
+
+void PitchController::BindBackDialog(BackDialog::YesButton yesButton) {
+    auto self = HandleTo(this);
+    backDialog_.Bind(
+        *this, screens.get(),
+        [self] {
+            if (self) self->BackYesBtn();
+        },
+        yesButton,
+        [self] {
+            if (self) self->BackNoBtn();
+        });
+}

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/BackDialog.h"
 #include "match/PitchRules.h"
 
 namespace engine {
@@ -21,9 +22,14 @@ class Ball;
 // What the training and the online match controllers share: the ball, the own disc's body, the pitch's
 // canvas elements, the sound source and the clips both play, found by name on the controller's camera
 // object and its scene, and the camera that follows the ball with an arrow toward the own disc when it
-// is off the screen. Each controller gives the discs and the ball of its scene their rules.
+// is off the screen, the match state and the back dialog. Each controller gives the discs and the ball
+// of its scene their rules.
 class PitchController : public engine::Component, public PitchRules {
   public:
+    // Match state; training uses PLAYING and GOAL. 4 to 6 come only from an online "timeUp".
+    enum class Status { NONE = 0, PLAYING = 1, GOAL = 2, FINISH = 3, GOLDGOAL = 4, WIN = 5, LOSE = 6 };
+
+    Status status = Status::NONE;
     engine::Handle<engine::Rigidbody2D> ball;        // the ball's body ("top")
     engine::Handle<engine::Rigidbody2D> myPlayerRb;  // the own disc's body
     engine::Handle<engine::GameObject> goalImg;      // the goal banner, waiting off screen at (1920, 0)
@@ -45,7 +51,17 @@ class PitchController : public engine::Component, public PitchRules {
 
     void PlayOnce(const engine::AudioClip* clip);
 
+    // The back button: opens the back dialog, only while PLAYING and no tween runs.
+    void BackBtn();
+    // The dialog's no button: closes it, only while it is shown and no tween runs.
+    void BackNoBtn();
+    // The dialog's yes button: leaves the match.
+    virtual void BackYesBtn() = 0;
+
   protected:
+    // Finds the back dialog below "Screens" and gives its buttons BackYesBtn and BackNoBtn.
+    void BindBackDialog(BackDialog::YesButton yesButton);
+
     // Finds whatever of the above is still missing ("top" with its "Arrow", "generalAS" below the
     // camera, "Screens", "goalImg", "redGoalText", "blueGoalText" on the canvas) and loads the clips.
     void FindPitchObjects();
@@ -55,4 +71,5 @@ class PitchController : public engine::Component, public PitchRules {
     void FollowBall(engine::Vec2 bound);
 
     engine::Handle<Ball> ballBehaviour_;
+    BackDialog backDialog_;
 };

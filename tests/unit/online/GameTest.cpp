@@ -163,6 +163,18 @@ TEST_F(OnlineTest, BackDialogOpensOnlyWhilePlayingAndYesLeavesTheRoom) {
     for (const std::string& event : Game::HandledEvents()) EXPECT_FALSE(fake->HasHandler(event)) << event;
 }
 
+TEST_F(OnlineTest, BackYesLeavesTheRoomEvenWhileTheDialogIsStillOpening) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    Find("BackBtn")->GetComponent<engine::Button>()->Click();
+    Frames(2);
+    fake->ClearEmits();
+    Find("BackYesBtn")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(fake->Emits(), std::vector<std::string>{R"(42["roomLeave"])"});
+    Frames(1);
+    EXPECT_EQ(app->scenes().activeName(), "Menu");
+}
+
 TEST_F(OnlineTest, ControlSideAndSoundPreferencesApplyWhenTheMatchOpens) {
     StoredPrefs::SetInt("control", 1);
     StoredPrefs::SetInt("sound", 1);
