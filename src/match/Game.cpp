@@ -80,12 +80,9 @@ void Game::OnEnable() {
     if (!Client()) spdlog::warn("online match: no connection object; nothing is sent or received");
     RegisterHandlers();
     InstallGameScreenHooks();  // departures reach DestroyPlayer through the room handlers
-    report.Init(sid_);
+    sync_.Init(sid_);
     FindSceneObjects();
-    if (ball) {
-        ballVelocity = ball->velocity();
-        ballPosition = ball->position();
-    }
+    if (ball) sync_.HoldBall(*ball);
     status = Status::NONE;
     CheckMusic();
     CheckControl();
@@ -193,10 +190,7 @@ void Game::SpawnRoom() {
     if (rightStart) rightStart->SetActive(false);
     timer = Constants::MATCH_TIME;
     ShowClock();
-    if (ball) {
-        ballVelocity = ball->velocity();
-        ballPosition = ball->position();
-    }
+    if (ball) sync_.HoldBall(*ball);
     net::Json ready = net::Json::object();
     ready["r"] = room ? EntryText(*room, "n") : std::string();
     Send("playerReady", ready);
@@ -305,7 +299,7 @@ void Game::Update() {
     }
     if (status != Status::PLAYING) return;
     // The newest report replaces one the connection has not sent yet, so reports never queue up.
-    if (net::Socket* client = Client()) client->EmitLatest("gameData", report.jsonAll());
+    if (net::Socket* client = Client()) client->EmitLatest("gameData", sync_.report());
     if (ball) {
         PointArrow();
         FollowBall({kCameraBoundX, kCameraBoundY});

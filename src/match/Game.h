@@ -7,9 +7,9 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/MatchSync.h"
 #include "match/PitchController.h"
 #include "match/Side.h"
-#include "match/StateReport.h"
 #include "net/Socket.h"
 
 namespace engine {
@@ -37,16 +37,13 @@ class Player;
 // "redGoalText", "blueGoalText", "joystickRect", "shotRect" and the buttons "ShootBtn", "PassBtn",
 // "BackBtn", "BackYesBtn", "BackNoBtn" and each result screen's "WinLoseHomeBtn".
 class Game : public PitchController {
+  private:
+    MatchSync sync_;  // first: `ballPosition` and `ballVelocity` below refer into it
+
   public:
     // The camera's centre stays within these bounds, world units.
     static constexpr float kCameraBoundX = 3.2f;
     static constexpr float kCameraBoundY = 4.28f;
-    // The ball target is held within these bounds (units per second, world units).
-    static constexpr float kBallSpeedLimit = 20.0f;
-    static constexpr float kBallBoundX = 11.8f;
-    static constexpr float kBallBoundY = 6.68f;
-    // More records than this in one "OnGameData" are not applied (six discs and a ball is seven).
-    static constexpr size_t kMaxRecords = 32;
 
     inline static Game* Instance = nullptr;  // the live controller
 
@@ -65,8 +62,9 @@ class Game : public PitchController {
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
     float timer = 0.0f;  // seconds left
     Side mySide = RED;   // the local player's side, red until the spawning says otherwise
-    StateReport report;  // jsonPlayer, jsonBall and jsonAll, reused for every report
-    engine::Vec2 ballPosition, ballVelocity;  // where the ball is pulled each physics step
+    // Where the ball is pulled each physics step (world units, units per second).
+    engine::Vec2& ballPosition = sync_.targetPosition();
+    engine::Vec2& ballVelocity = sync_.targetVelocity();
 
     // Clip names, set from the scene description.
     std::string finishWhistleClip = "whistle-end", winClipName = "win",
@@ -157,9 +155,6 @@ class Game : public PitchController {
     void Send(const char* event, const net::Json& payload);
     void Send(const char* event);
     void RunOwnerClock();
-    void RefreshReport();
-    void CorrectBall();
-    void Kick(const char* event, const net::Json& e, float speed);
     void SendKick(const char* event);
     void ShowScores();
     void PlayGoalBanner();

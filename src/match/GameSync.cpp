@@ -1,7 +1,6 @@
-// Synchronisation of the online match: the start handshake, ownership, state reports, the ball
-// correction, kicks, goals and the clock, as the controller exchanges them through the server.
+// The online match's server events: the start handshake, ownership, state reports and kicks (applied by
+// MatchSync), goals and the clock, as the controller exchanges them through the server.
 #include <spdlog/spdlog.h>
-#include <algorithm>
 #include <string>
 
 #include "connection/Constants.h"
@@ -22,15 +21,10 @@
 using engine::App;
 using engine::GameObject;
 using engine::Tween;
-using engine::Vec2;
 
 namespace {
 // Camera zoom of the start countdown: orthographic size from 10 to 5 over 3 s.
 constexpr float kZoomFrom = 10.0f, kZoomTo = 5.0f, kZoomSeconds = 3.0f;
-
-void AppendText(net::Json& payload, const char* key, float value) {
-    payload[key] = net::FormatFloat(value);
-}
 }  // namespace
 
 // Start handshake
@@ -83,58 +77,19 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
 // State reports and the ball correction
 
 void Game::FixedUpdate() {
-    if (status == Status::PLAYING) RefreshReport();
-    CorrectBall();
-}
-
-void Game::RefreshReport() {
-    if (myPlayerRb) report.SetPlayer(myPlayerRb->velocity(), myPlayerRb->position());
-    if (owner) report.SetTime(timer);
-    if (ball) report.SetBall(ball->velocity(), ball->position());
-}
-
-void Game::CorrectBall() {
-    if (!ball) return;
-    ballVelocity = {std::clamp(ballVelocity.x, -kBallSpeedLimit, kBallSpeedLimit),
-                    std::clamp(ballVelocity.y, -kBallSpeedLimit, kBallSpeedLimit)};
-    ballPosition = {std::clamp(ballPosition.x, -kBallBoundX, kBallBoundX),
-                    std::clamp(ballPosition.y, -kBallBoundY, kBallBoundY)};
-    float dt = App::Get().fixedDeltaTime();
-    Vec2 v = ball->velocity();
-    ball->SetVelocity(v + (ballVelocity - v) * std::clamp(6.0f * dt, 0.0f, 1.0f));
-    Vec2 p = ball->position();
-    ball->SetPosition(p + (ballPosition - p) * std::clamp(dt, 0.0f, 1.0f));
+    if (status == Status::PLAYING)
+        sync_.Refresh(myPlayerRb.get(), owner ? std::optional<float>(timer) : std::nullopt, ball.get());
+    if (ball) sync_.CorrectBall(*ball, App::Get().fixedDeltaTime());
 }
 
 void Game::OnGameData(const net::Json& e) {
-    const net::Json* data = e.is_object() && e.contains("data") ? &e["data"] : nullptr;
-    if (!data || !data->is_array()) {
-        spdlog::warn("\"OnGameData\" without a \"data\" list; ignored");
-        return;
-    }
-    MotionRecord record;
-    std::string why;
-    for (size_t i = 0; i < data->size(); ++i) {
-        if (i >= kMaxRecords) {
-            spdlog::warn("\"OnGameData\": {} records beyond the first {} skipped", data->size() - kMaxRecords,
-                         kMaxRecords);
-            break;
-        }
-        if (!ReadMotionRecord((*data)[i], record, why)) {
-            spdlog::warn("\"OnGameData\": record {} skipped: {}", i, why);
-            continue;
-        }
-        if (record.isBall) {
-            ballPosition = record.position;
-            ballVelocity = record.velocity;
-            continue;
-        }
-        MovePlayer(*record.sid, record.velocity.x, record.velocity.y, record.position.x, record.position.y);
-        if (!owner && record.time) {
-            timer = static_cast<float>(*record.time);
+    sync_.Apply(e, [this](const MotionRecord& r) {
+        MovePlayer(*r.sid, r.velocity.x, r.velocity.y, r.position.x, r.position.y);
+        if (!owner && r.time) {
+            timer = static_cast<float>(*r.time);
             ShowClock();
         }
-    }
+    });
 }
 
 // Kicks
@@ -142,40 +97,15 @@ void Game::OnGameData(const net::Json& e) {
 void Game::SendKick(const char* event) {
     if (!myPlayer || !myPlayer->ball || !ball || !myPlayerRb) return;
     PlayOnce(ballKick);
-    Vec2 v = ball->velocity();
-    Vec2 p = ball->position();
-    Vec2 s = p - myPlayerRb->position();
-    net::Json kick = net::Json::object();
-    AppendText(kick, "vx", v.x);
-    AppendText(kick, "vy", v.y);
-    AppendText(kick, "px", p.x);
-    AppendText(kick, "py", p.y);
-    AppendText(kick, "sx", s.x);
-    AppendText(kick, "sy", s.y);
-    Send(event, kick);
-}
-
-void Game::Kick(const char* event, const net::Json& e, float speed) {
-    KickMessage kick;
-    std::string why;
-    if (!ReadKick(e, kick, why)) {
-        spdlog::warn("\"{}\" ignored: {}", event, why);
-        return;
-    }
-    if (!ball) return;
-    ballVelocity = kick.velocity;
-    ball->SetVelocity(kick.velocity);
-    ballPosition = kick.position;
-    ball->SetPosition(kick.position);
-    ball->AddForce(kick.shot * speed);
+    Send(event, MatchSync::KickPayload(*ball, myPlayerRb->position()));
 }
 
 void Game::OnThrowBall(const net::Json& e) {
-    Kick("throwBall", e, Constants::SHOOT_SPEED);
+    sync_.ApplyKick("throwBall", e, Constants::SHOOT_SPEED, ball.get());
 }
 
 void Game::OnThrowBallPass(const net::Json& e) {
-    Kick("throwBallPass", e, Constants::PASS_SPEED);
+    sync_.ApplyKick("throwBallPass", e, Constants::PASS_SPEED, ball.get());
 }
 
 // Goals
@@ -236,8 +166,7 @@ void Game::OnGoalFinish(const net::Json&) {
         p->ResetPosition();
     }
     if (ballBehaviour_) {
-        ballPosition = ballBehaviour_->startPos;
-        ballVelocity = {};
+        sync_.ResetBall(ballBehaviour_->startPos);
         ballBehaviour_->ResetPosition();
     }
     goal = false;
