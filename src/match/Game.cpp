@@ -121,7 +121,6 @@ void Game::RemoveHandlers() {
 void Game::FindSceneObjects() {
     FindPitchObjects();
     auto& scenes = App::Get().scenes();
-    auto& res = App::Get().resources();
     auto find = [&](engine::Handle<GameObject>& into, const char* name, bool onCanvas) {
         if (into) return;
         GameObject* o = onCanvas ? CanvasObject(name) : nullptr;
@@ -141,9 +140,7 @@ void Game::FindSceneObjects() {
         timerText = HandleOn<engine::Text>(t);
         timerAnimation = HandleOn<ClockAnimator>(t);
     }
-    finishWhistle = res.GetClip(finishWhistleClip);
-    winClip = res.GetClip(winClipName);
-    loseClip = res.GetClip(loseClipName);
+    results_.Bind(screens.get(), generalAS);
 }
 
 void Game::Start() {
@@ -412,11 +409,9 @@ void Game::WireButtons() {
         });
     };
     for (const Action& a : kActions) wire(CanvasObject(a.name), a.fn, a.name);
-    // Every result screen has its own home button.
-    if (screens)
-        for (const char* screen : {"WinScreen", "LoseScreen", "DrawScreen"})
-            if (GameObject* s = screens->Find(screen))
-                wire(s->FindDeep("WinLoseHomeBtn"), &Game::WinLoseHomeBtn, "WinLoseHomeBtn");
+    results_.WireHomeButtons([self] {
+        if (self) self->WinLoseHomeBtn();
+    });
     // Leaving works while the dialog is still opening, as it always has online.
     BindBackDialog(BackDialog::YesButton::AtOnce);
 }
@@ -424,6 +419,23 @@ void Game::WireButtons() {
 void Game::BackYesBtn() {
     if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
     App::Get().scenes().LoadScene("Menu");
+}
+
+void Game::ShowWinScreen(Side teamSide) {
+    ShowResult(ResultSequence::Result::Win, teamSide);
+}
+
+void Game::ShowLoseScreen(Side teamSide) {
+    ShowResult(ResultSequence::Result::Lose, teamSide);
+}
+
+void Game::ShowDrawScreen(Side teamSide) {
+    ShowResult(ResultSequence::Result::Draw, teamSide);
+}
+
+void Game::ShowResult(ResultSequence::Result result, Side teamSide) {
+    backDialog_.Hide();
+    results_.Show(result, teamSide);
 }
 
 void Game::WinLoseHomeBtn() {
@@ -441,11 +453,14 @@ void Game::Register() {
                 std::string* into;
                 bool sound;
             };
-            const Key keys[] = {
-                {"startWhistle", &c.startWhistleClip, true}, {"finishWhistle", &c.finishWhistleClip, true},
-                {"goalNegative", &c.goalNegativeClip, true}, {"goalPositive", &c.goalPositiveClip, true},
-                {"ballKick", &c.ballKickClip, true},         {"winClip", &c.winClipName, true},
-                {"loseClip", &c.loseClipName, true},         {"disc", &c.discTemplate, false}};
+            const Key keys[] = {{"startWhistle", &c.startWhistleClip, true},
+                                {"finishWhistle", &c.results_.clipNames.finishWhistle, true},
+                                {"goalNegative", &c.goalNegativeClip, true},
+                                {"goalPositive", &c.goalPositiveClip, true},
+                                {"ballKick", &c.ballKickClip, true},
+                                {"winClip", &c.results_.clipNames.win, true},
+                                {"loseClip", &c.results_.clipNames.lose, true},
+                                {"disc", &c.discTemplate, false}};
             for (const Key& k : keys) {
                 if (!props.contains(k.name)) continue;
                 if (!props[k.name].is_string()) {

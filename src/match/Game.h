@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "match/MatchSync.h"
 #include "match/PitchController.h"
+#include "match/ResultSequence.h"
 #include "match/Side.h"
 #include "net/Socket.h"
 
@@ -54,9 +55,6 @@ class Game : public PitchController {
     std::vector<engine::Handle<Player>> redPlayers, bluePlayers;
     engine::Handle<engine::Text> timerText;
     engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
-    const engine::AudioClip* finishWhistle = nullptr;
-    const engine::AudioClip* winClip = nullptr;
-    const engine::AudioClip* loseClip = nullptr;
     engine::Handle<engine::GameObject> joystickRect, shotRect;
     engine::Handle<Player> myPlayer;
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
@@ -65,10 +63,6 @@ class Game : public PitchController {
     // Where the ball is pulled each physics step (world units, units per second).
     engine::Vec2& ballPosition = sync_.targetPosition();
     engine::Vec2& ballVelocity = sync_.targetVelocity();
-
-    // Clip names, set from the scene description.
-    std::string finishWhistleClip = "whistle-end", winClipName = "win",
-                loseClipName = "lose";  // the remaining clip names are the pitch controller's
 
     // Creates the disc of one room member of `side` at `pos`.
     void SpawnPlayer(const std::string& uName, const std::string& sid, engine::Vec2 pos, bool local,
@@ -101,11 +95,6 @@ class Game : public PitchController {
     // The clock label shows `timer`.
     void ShowClock();
 
-    // Result screens for the local side, listing that side's members.
-    void ShowWinScreen(Side teamSide);
-    void ShowLoseScreen(Side teamSide);
-    void ShowDrawScreen(Side teamSide);
-
     // Server events.
     void OnPlayerReady(const net::Json& e);
     void OnAllPlayerReady(const net::Json& e);
@@ -133,8 +122,6 @@ class Game : public PitchController {
     static void Register();
 
   private:
-    enum class Result { Win, Lose, Draw };
-
     // The rules of the online pitch: this device's disc follows the joystick, shoots through the
     // server and asks to hide the kick-off markers when it reaches the ball during play; the others
     // follow their reports. Only the room owner's ball reports goals; posts make no sound.
@@ -164,8 +151,13 @@ class Game : public PitchController {
     bool OpposingSideEmpty() const;
     void WinIfAlone(Side ownTeam);
     engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, Side side);
-    void ShowResultScreen(Result result, Side teamSide);
-    void FillResultRows(engine::GameObject& screen, Side teamSide);
+    // The result screens for the local side, listing that side's members (the back dialog goes).
+    void ShowWinScreen(Side teamSide);
+    void ShowLoseScreen(Side teamSide);
+    void ShowDrawScreen(Side teamSide);
+    void ShowResult(ResultSequence::Result result, Side teamSide);
+
+    ResultSequence results_;
 
     std::string clockText_;  // reused for the clock label
     std::string sid_;        // own socket id, taken when enabled
