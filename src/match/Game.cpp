@@ -43,29 +43,25 @@ const char* MarkerName(Side side) {
 
 }  // namespace
 
-namespace {
-struct Route {
-    const char* event;
-    void (Game::*handler)(const net::Json&);
-};
-// The in-match events and their handlers, in one table.
-constexpr Route kRoutes[] = {{"roomOwnerChanged", &Game::OnRoomOwnerChanged},
-                             {"playerReady", &Game::OnPlayerReady},
-                             {"allPlayerReady", &Game::OnAllPlayerReady},
-                             {"OnGameData", &Game::OnGameData},
-                             {"time", &Game::OnTime},
-                             {"timeUp", &Game::OnTimeUp},
-                             {"goal", &Game::OnGoal},
-                             {"goalFinish", &Game::OnGoalFinish},
-                             {"throwBall", &Game::OnThrowBall},
-                             {"throwBallPass", &Game::OnThrowBallPass},
-                             {"disableLeftRight", &Game::OnDisableLeftRight}};
-}  // namespace
+std::span<const Game::Route> Game::Routes() {
+    static constexpr Route kRoutes[] = {{"roomOwnerChanged", &Game::OnRoomOwnerChanged},
+                                        {"playerReady", &Game::OnPlayerReady},
+                                        {"allPlayerReady", &Game::OnAllPlayerReady},
+                                        {"OnGameData", &Game::OnGameData},
+                                        {"time", &Game::OnTime},
+                                        {"timeUp", &Game::OnTimeUp},
+                                        {"goal", &Game::OnGoal},
+                                        {"goalFinish", &Game::OnGoalFinish},
+                                        {"throwBall", &Game::OnThrowBall},
+                                        {"throwBallPass", &Game::OnThrowBallPass},
+                                        {"disableLeftRight", &Game::OnDisableLeftRight}};
+    return kRoutes;
+}
 
 const std::vector<std::string>& Game::HandledEvents() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const Route& r : kRoutes) list.emplace_back(r.event);
+        for (const Route& r : Routes()) list.emplace_back(r.event);
         return list;
     }();
     return names;
@@ -101,7 +97,7 @@ void Game::RegisterHandlers() {
     net::Socket* client = Client();
     if (handlersRegistered_ || !client) return;
     auto self = HandleTo(this);
-    for (const Route& r : kRoutes)
+    for (const Route& r : Routes())
         client->On(r.event, [self, fn = r.handler](const net::Json& e) {
             if (self) (self.get()->*fn)(e);
         });
@@ -380,10 +376,6 @@ engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPla
     show(true);
 }
 
-void Game::CheckMusic() {
-    pitchview::ApplySoundPrefs(generalAS.get());
-}
-
 void Game::CheckControl() {
     pitchview::PlaceControls(joystickRect.get(), shotRect.get());
 }
@@ -448,34 +440,17 @@ void Game::Register() {
         "Game", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
             // Template objects are built detached: the controller wakes only after this.
             auto& c = o.AddComponent<Game>();
-            struct Key {
-                const char* name;
-                std::string* into;
-                bool sound;
-            };
-            const Key keys[] = {{"startWhistle", &c.startWhistleClip, true},
-                                {"finishWhistle", &c.results_.clipNames.finishWhistle, true},
-                                {"goalNegative", &c.goalNegativeClip, true},
-                                {"goalPositive", &c.goalPositiveClip, true},
-                                {"ballKick", &c.ballKickClip, true},
-                                {"winClip", &c.results_.clipNames.win, true},
-                                {"loseClip", &c.results_.clipNames.lose, true},
-                                {"disc", &c.discTemplate, false}};
-            for (const Key& k : keys) {
-                if (!props.contains(k.name)) continue;
-                if (!props[k.name].is_string()) {
-                    error = std::string("\"") + k.name + "\" must be a name";
-                    return nullptr;
-                }
-                *k.into = props[k.name].get<std::string>();
-                if (!App::Exists()) continue;
-                auto& res = App::Get().resources();
-                if (k.sound ? !res.GetClip(*k.into) : !res.GetTemplate(*k.into)) {
-                    error = std::string("\"") + k.name + "\" names an unknown " +
-                            (k.sound ? "sound" : "template") + " \"" + *k.into + "\"";
-                    return nullptr;
-                }
-            }
+            if (!ReadResourceNames(props,
+                                   {{"startWhistle", &c.startWhistleClip, true},
+                                    {"finishWhistle", &c.results_.clipNames.finishWhistle, true},
+                                    {"goalNegative", &c.goalNegativeClip, true},
+                                    {"goalPositive", &c.goalPositiveClip, true},
+                                    {"ballKick", &c.ballKickClip, true},
+                                    {"winClip", &c.results_.clipNames.win, true},
+                                    {"loseClip", &c.results_.clipNames.lose, true},
+                                    {"disc", &c.discTemplate, false}},
+                                   error))
+                return nullptr;
             return &c;
         });
     ClockAnimator::Register();

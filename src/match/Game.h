@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,20 +43,10 @@ class Game : public PitchController {
     MatchSync sync_;  // first: `ballPosition` and `ballVelocity` below refer into it
 
   public:
-    // The camera's centre stays within these bounds, world units.
-    static constexpr float kCameraBoundX = 3.2f;
-    static constexpr float kCameraBoundY = 4.28f;
-
     inline static Game* Instance = nullptr;  // the live controller
 
-    std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
-    engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
-    engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
-    std::vector<engine::Handle<Player>> players;    // every spawned disc, in spawn order
+    std::vector<engine::Handle<Player>> players;  // every spawned disc, in spawn order
     std::vector<engine::Handle<Player>> redPlayers, bluePlayers;
-    engine::Handle<engine::Text> timerText;
-    engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
-    engine::Handle<engine::GameObject> joystickRect, shotRect;
     engine::Handle<Player> myPlayer;
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
     float timer = 0.0f;  // seconds left
@@ -88,26 +79,6 @@ class Game : public PitchController {
     // The result screens' home button: leave the room and go back to the menu.
     void WinLoseHomeBtn();
 
-    // Applies the stored "control" side to the joystick and the shoot/pass groups.
-    void CheckControl();
-    // Mutes the music ("music" not 0) and the effects ("sound" 1) as stored.
-    void CheckMusic();
-    // The clock label shows `timer`.
-    void ShowClock();
-
-    // Server events.
-    void OnPlayerReady(const net::Json& e);
-    void OnAllPlayerReady(const net::Json& e);
-    void OnRoomOwnerChanged(const net::Json& e);
-    void OnGameData(const net::Json& e);
-    void OnThrowBall(const net::Json& e);
-    void OnThrowBallPass(const net::Json& e);
-    void OnGoal(const net::Json& e);
-    void OnGoalFinish(const net::Json& e);
-    void OnTime(const net::Json& e);
-    void OnTimeUp(const net::Json& e);
-    void OnDisableLeftRight(const net::Json& e);
-
     // The eleven in-match event names, in registration order.
     static const std::vector<std::string>& HandledEvents();
 
@@ -122,6 +93,10 @@ class Game : public PitchController {
     static void Register();
 
   private:
+    // The camera's centre stays within these bounds, world units.
+    static constexpr float kCameraBoundX = 3.2f;
+    static constexpr float kCameraBoundY = 4.28f;
+
     // The rules of the online pitch: this device's disc follows the joystick, shoots through the
     // server and asks to hide the kick-off markers when it reaches the ball during play; the others
     // follow their reports. Only the room owner's ball reports goals; posts make no sound.
@@ -132,6 +107,25 @@ class Game : public PitchController {
     void BallInGoal(Ball& ball, Side scorer) override;
     void BallHitPost() override {}
 
+    // Server events.
+    void OnPlayerReady(const net::Json& e);
+    void OnAllPlayerReady(const net::Json& e);
+    void OnRoomOwnerChanged(const net::Json& e);
+    void OnGameData(const net::Json& e);
+    void OnThrowBall(const net::Json& e);
+    void OnThrowBallPass(const net::Json& e);
+    void OnGoal(const net::Json& e);
+    void OnGoalFinish(const net::Json& e);
+    void OnTime(const net::Json& e);
+    void OnTimeUp(const net::Json& e);
+    void OnDisableLeftRight(const net::Json& e);
+
+    struct Route {
+        const char* event;
+        void (Game::*handler)(const net::Json&);
+    };
+    // The in-match events and their handlers, in registration order.
+    static std::span<const Route> Routes();
     // The connection's client, asked for each time: none while there is no connection object.
     static net::Socket* Client();
     void FindSceneObjects();
@@ -141,6 +135,10 @@ class Game : public PitchController {
     void SpawnRoom();
     void Send(const char* event, const net::Json& payload);
     void Send(const char* event);
+    // Applies the stored "control" side to the joystick and the shoot/pass groups.
+    void CheckControl();
+    // The clock label shows `timer`.
+    void ShowClock();
     void RunOwnerClock();
     void SendKick(const char* event);
     void ShowScores();
@@ -157,6 +155,12 @@ class Game : public PitchController {
     void ShowDrawScreen(Side teamSide);
     void ShowResult(ResultSequence::Result result, Side teamSide);
 
+    std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
+    engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
+    engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
+    engine::Handle<engine::Text> timerText;
+    engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
+    engine::Handle<engine::GameObject> joystickRect, shotRect;
     ResultSequence results_;
 
     std::string clockText_;  // reused for the clock label

@@ -44,7 +44,7 @@ void Offline::FindSceneObjects() {
 
 void Offline::OnEnable() {
     FindSceneObjects();
-    CheckSound();
+    CheckMusic();
     CheckControl();
     ShowUserDisc();
 }
@@ -52,16 +52,12 @@ void Offline::OnEnable() {
 void Offline::Start() {
     // Objects after the camera in the scene did not exist yet when it was enabled.
     FindSceneObjects();
-    CheckSound();
+    CheckMusic();
     CheckControl();
     ShowUserDisc();
     WireButtons();
     PlayOnce(startWhistle);
     status = Status::PLAYING;
-}
-
-void Offline::CheckSound() {
-    pitchview::ApplySoundPrefs(generalAS.get());
 }
 
 void Offline::CheckControl() {
@@ -191,27 +187,14 @@ void Offline::Register() {
         "Offline", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
             // Template objects are built detached: the controller wakes only after this.
             auto& c = o.AddComponent<Offline>();
-            struct Key {
-                const char* name;
-                std::string* into;
-            };
-            const Key keys[] = {{"startWhistle", &c.startWhistleClip},
-                                {"goalNegative", &c.goalNegativeClip},
-                                {"goalPositive", &c.goalPositiveClip},
-                                {"ballKick", &c.ballKickClip},
-                                {"poleSound", &c.poleSoundClip}};
-            for (const Key& k : keys) {
-                if (!props.contains(k.name)) continue;
-                if (!props[k.name].is_string()) {
-                    error = std::string("\"") + k.name + "\" must be the name of a sound";
-                    return nullptr;
-                }
-                *k.into = props[k.name].get<std::string>();
-                if (App::Exists() && !App::Get().resources().GetClip(*k.into)) {
-                    error = std::string("\"") + k.name + "\" names an unknown sound \"" + *k.into + "\"";
-                    return nullptr;
-                }
-            }
+            if (!ReadResourceNames(props,
+                                   {{"startWhistle", &c.startWhistleClip, true},
+                                    {"goalNegative", &c.goalNegativeClip, true},
+                                    {"goalPositive", &c.goalPositiveClip, true},
+                                    {"ballKick", &c.ballKickClip, true},
+                                    {"poleSound", &c.poleSoundClip, true}},
+                                   error))
+                return nullptr;
             return &c;
         });
 }

@@ -77,7 +77,6 @@ class Offline : public PitchController {
 
     void FindSceneObjects();
     void WireButtons();
-    void CheckSound();
     void CheckControl();
     void ShowUserDisc();
     void Kick(float speed);

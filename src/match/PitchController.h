@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -59,6 +62,19 @@ class PitchController : public engine::Component, public PitchRules {
     virtual void BackYesBtn() = 0;
 
   protected:
+    // A sound or template that a controller's scene description may name instead of the default.
+    struct ResourceName {
+        const char* key;
+        std::string* name;
+        bool sound;  // a sound, else a template
+    };
+    // Takes the names `props` gives; false with `error` for one that is not a text or, once there are
+    // resources, names none of them.
+    static bool ReadResourceNames(const nlohmann::json& props, std::initializer_list<ResourceName> names,
+                                  std::string& error);
+
+    // Sound check: mutes the music ("music" not 0) and the effects ("sound" 1) as stored.
+    void CheckMusic();
     // Finds the back dialog below "Screens" and gives its buttons BackYesBtn and BackNoBtn.
     void BindBackDialog(BackDialog::YesButton yesButton);
 
