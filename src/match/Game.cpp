@@ -131,11 +131,7 @@ void Game::FindSceneObjects() {
     find(goalImg, "goalImg", true);
     find(joystickRect, "joystickRect", true);
     find(shotRect, "shotRect", true);
-    if (!timerText) {
-        GameObject* t = CanvasObject("timerText");
-        timerText = HandleOn<engine::Text>(t);
-        timerAnimation = HandleOn<ClockAnimator>(t);
-    }
+    clock_.Find();
     results_.Bind(screens.get(), generalAS);
 }
 
@@ -181,8 +177,7 @@ void Game::SpawnRoom() {
     // Red kicks off the match, from the left half.
     if (leftStart) leftStart->SetActive(true);
     if (rightStart) rightStart->SetActive(false);
-    timer = Constants::MATCH_TIME;
-    ShowClock();
+    clock_.Set(Constants::MATCH_TIME);
     if (ball) sync_.HoldBall(*ball);
     net::Json ready = net::Json::object();
     ready["r"] = room ? EntryText(*room, "n") : std::string();
@@ -301,28 +296,13 @@ void Game::Update() {
 }
 
 void Game::RunOwnerClock() {
-    // The count runs in double precision: at a high frame rate a frame is shorter than a float's step
-    // near 20 s, and subtracting it from `timer` itself would stall or skew the clock.
-    if (timer != static_cast<float>(ownerClock_)) ownerClock_ = timer;  // set from a message meanwhile
-    if (timer > 0.0f) {
-        ownerClock_ -= App::Get().deltaTime();
-        timer = static_cast<float>(ownerClock_);
-    } else {
-        timer = 0.0f;
-        status = Status::FINISH;
-        net::Json timeUp = net::Json::object();
-        timeUp["status"] = "3";
-        timeUp["redGoal"] = std::to_string(redGoal);
-        timeUp["blueGoal"] = std::to_string(blueGoal);
-        Send("timeUp", timeUp);
-    }
-    ShowClock();
-}
-
-void Game::ShowClock() {
-    if (!timerText) return;
-    FormatClock(timer, clockText_);
-    if (timerText->text != clockText_) timerText->text = clockText_;
+    if (clock_.CountDown(App::Get().deltaTime())) return;
+    status = Status::FINISH;
+    net::Json timeUp = net::Json::object();
+    timeUp["status"] = "3";
+    timeUp["redGoal"] = std::to_string(redGoal);
+    timeUp["blueGoal"] = std::to_string(blueGoal);
+    Send("timeUp", timeUp);
 }
 
 void Game::ShootBtn() {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/MatchClock.h"
 #include "match/MatchSync.h"
 #include "match/PitchController.h"
 #include "match/ResultSequence.h"
@@ -40,7 +41,9 @@ class Player;
 // "BackBtn", "BackYesBtn", "BackNoBtn" and each result screen's "WinLoseHomeBtn".
 class Game : public PitchController {
   private:
-    MatchSync sync_;  // first: `ballPosition` and `ballVelocity` below refer into it
+    // First: `timer`, `ballPosition` and `ballVelocity` below refer into them.
+    MatchClock clock_;
+    MatchSync sync_;
 
   public:
     inline static Game* Instance = nullptr;  // the live controller
@@ -49,8 +52,8 @@ class Game : public PitchController {
     std::vector<engine::Handle<Player>> redPlayers, bluePlayers;
     engine::Handle<Player> myPlayer;
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
-    float timer = 0.0f;  // seconds left
-    Side mySide = RED;   // the local player's side, red until the spawning says otherwise
+    float& timer = clock_.secondsLeft();  // seconds left
+    Side mySide = RED;                    // the local player's side, red until the spawning says otherwise
     // Where the ball is pulled each physics step (world units, units per second).
     engine::Vec2& ballPosition = sync_.targetPosition();
     engine::Vec2& ballVelocity = sync_.targetVelocity();
@@ -137,8 +140,6 @@ class Game : public PitchController {
     void Send(const char* event);
     // Applies the stored "control" side to the joystick and the shoot/pass groups.
     void CheckControl();
-    // The clock label shows `timer`.
-    void ShowClock();
     void RunOwnerClock();
     void SendKick(const char* event);
     void ShowScores();
@@ -158,14 +159,10 @@ class Game : public PitchController {
     std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
     engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
     engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
-    engine::Handle<engine::Text> timerText;
-    engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
     engine::Handle<engine::GameObject> joystickRect, shotRect;
     ResultSequence results_;
 
-    std::string clockText_;  // reused for the clock label
-    std::string sid_;        // own socket id, taken when enabled
-    double ownerClock_ = 0;  // the owner's count of `timer`, seconds
+    std::string sid_;  // own socket id, taken when enabled
     bool handlersRegistered_ = false;
     bool buttonsWired_ = false;
     bool spawned_ = false;

@@ -86,8 +86,7 @@ void Game::OnGameData(const net::Json& e) {
     sync_.Apply(e, [this](const MotionRecord& r) {
         MovePlayer(*r.sid, r.velocity.x, r.velocity.y, r.position.x, r.position.y);
         if (!owner && r.time) {
-            timer = static_cast<float>(*r.time);
-            ShowClock();
+            clock_.Set(static_cast<float>(*r.time));
         }
     });
 }
@@ -191,8 +190,7 @@ void Game::OnTime(const net::Json& e) {
         spdlog::warn("\"time\" without a number \"time\"; ignored");
         return;
     }
-    timer = *time;
-    ShowClock();
+    clock_.Set(*time);
 }
 
 void Game::OnTimeUp(const net::Json& e) {
@@ -202,14 +200,13 @@ void Game::OnTimeUp(const net::Json& e) {
         spdlog::warn("\"timeUp\" ignored: {}", why);
         return;
     }
-    timer = 0.0f;
-    ShowClock();
+    clock_.Set(0.0f);
     redGoal = t.redGoal;
     blueGoal = t.blueGoal;
     ShowScores();
     status = static_cast<Status>(t.status);
     if (t.status != static_cast<int>(Status::FINISH)) {
-        if (timerAnimation) timerAnimation->Play("Timer");
+        clock_.Alert();
         return;
     }
     int mine = mySide == RED ? redGoal : blueGoal;
