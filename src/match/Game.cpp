@@ -16,7 +16,6 @@
 #include "match/Ball.h"
 #include "match/ClockAnimator.h"
 #include "match/GameScreenHooks.h"
-#include "match/MatchClock.h"
 #include "match/PitchView.h"
 #include "match/Player.h"
 #include "match/WorldLabel.h"
@@ -107,8 +106,8 @@ void Game::RegisterHandlers() {
 void Game::RemoveHandlers() {
     if (!handlersRegistered_) return;
     handlersRegistered_ = false;
-    // The connection may already be gone when the application shuts down; its client took the
-    // handlers with it. The client lives as long as the connection object, so a live one has them.
+    // The connection may already be gone when the application shuts down, its client and the handlers
+    // with it; a client that never had them ignores the Off.
     net::Socket* client = Client();
     if (!client) return;
     for (const std::string& name : HandledEvents()) client->Off(name);

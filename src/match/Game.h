@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "match/MatchClock.h"
@@ -16,16 +15,10 @@
 #include "net/Socket.h"
 
 namespace engine {
-class AudioSource;
-class Camera;
 class GameObject;
-class Rigidbody2D;
-class Text;
-struct AudioClip;
-}  // namespace engine
+}
 
 class Ball;
-class ClockAnimator;
 class Player;
 
 // The online match controller, a behaviour of the match camera in the scene "Online". It spawns a disc

@@ -1,5 +1,5 @@
-// The online match's server events: the start handshake, ownership, state reports and kicks (applied by
-// MatchSync), goals and the clock, as the controller exchanges them through the server.
+// The online match's server events and what it sends: the start handshake, ownership, state reports
+// and kicks (applied by MatchSync), goals and the clock.
 #include <spdlog/spdlog.h>
 #include <string>
 
@@ -11,7 +11,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
-#include "match/ClockAnimator.h"
 #include "match/Game.h"
 #include "match/MatchMessages.h"
 #include "match/PitchView.h"
@@ -74,7 +73,7 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
     if (ballBehaviour_) ballBehaviour_->local = true;
 }
 
-// State reports and the ball correction
+// State reports and the ball correction (both every physics step, the correction in every state)
 
 void Game::FixedUpdate() {
     if (status == Status::PLAYING)
@@ -85,9 +84,7 @@ void Game::FixedUpdate() {
 void Game::OnGameData(const net::Json& e) {
     sync_.Apply(e, [this](const MotionRecord& r) {
         MovePlayer(*r.sid, r.velocity.x, r.velocity.y, r.position.x, r.position.y);
-        if (!owner && r.time) {
-            clock_.Set(static_cast<float>(*r.time));
-        }
+        if (!owner && r.time) clock_.Set(static_cast<float>(*r.time));
     });
 }
 
