@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
