@@ -140,7 +140,7 @@ void BotPlayer::UpdateMatch() {
         js->SetOverride(-retreatDirection_);
         return;
     }
-    TacticalMove move = ChooseMove(mine, ball, game->mySide == 0 ? kGoalX : -kGoalX);
+    TacticalMove move = ChooseMove(mine, ball, game->mySide == RED ? kGoalX : -kGoalX);
     js->SetOverride(move.steer);
     if (now >= nextLog_) {
         nextLog_ = now + 2.0;

@@ -1,16 +1,13 @@
 #include "match/Ball.h"
 
-#include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "match/Game.h"
-#include "match/Offline.h"
 
 void Ball::Start() {
     startPos = gameObject().position();
     rb = gameObject().GetComponent<engine::Rigidbody2D>();
-    sceneName = engine::App::Get().scenes().activeName();
+    pitch_ = PitchRules::Of(gameObject());
 }
 
 void Ball::ResetPosition() {
@@ -23,25 +20,20 @@ void Ball::ResetPosition() {
 
 void Ball::OnTriggerEnter(engine::GameObject& other) {
     if (goal) return;
-    int side;
+    // Red attacks the right goal, blue the left one.
+    Side side;
     if (other.name() == "LeftGoal")
-        side = 1;
+        side = BLUE;
     else if (other.name() == "RightGoal")
-        side = 0;
+        side = RED;
     else
         return;
     goal = true;
-    if (sceneName == "Online") {
-        if (local && Game::Instance) Game::Instance->Goal(side);
-    } else if (sceneName == "Offline") {
-        if (Offline::Instance) Offline::Instance->Goal(side);
-    }
+    if (pitch_) pitch_->BallInGoal(*this, side);
 }
 
 void Ball::OnCollisionEnter(engine::GameObject& other) {
-    if (sceneName != "Offline") return;
-    if ((other.name() == "PoleUp" || other.name() == "PoleDown") && Offline::Instance)
-        Offline::Instance->PlayPoleSound();
+    if ((other.name() == "PoleUp" || other.name() == "PoleDown") && pitch_) pitch_->BallHitPost();
 }
 
 void Ball::Register() {

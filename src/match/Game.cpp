@@ -10,7 +10,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "engine/Tween.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -23,9 +22,7 @@
 #include "net/Json.h"
 
 using engine::App;
-using engine::Ease;
 using engine::GameObject;
-using engine::Tween;
 using engine::Vec2;
 using pitchview::CanvasObject;
 using pitchview::HandleOn;
@@ -38,33 +35,32 @@ std::string EntryText(const net::Json& entry, const char* key) {
     return s ? *s : std::string();
 }
 
-constexpr const char* kMarkerNames[] = {"", "RedMarker", "BlueMarker"};  // by team colour
+// The team marker of a side on the disc template.
+const char* MarkerName(Side side) {
+    return side == RED ? "RedMarker" : "BlueMarker";
+}
 
 }  // namespace
 
-namespace {
-struct Route {
-    const char* event;
-    void (Game::*handler)(const net::Json&);
-};
-// The in-match events and their handlers, in one table.
-constexpr Route kRoutes[] = {{"roomOwnerChanged", &Game::OnRoomOwnerChanged},
-                             {"playerReady", &Game::OnPlayerReady},
-                             {"allPlayerReady", &Game::OnAllPlayerReady},
-                             {"OnGameData", &Game::OnGameData},
-                             {"time", &Game::OnTime},
-                             {"timeUp", &Game::OnTimeUp},
-                             {"goal", &Game::OnGoal},
-                             {"goalFinish", &Game::OnGoalFinish},
-                             {"throwBall", &Game::OnThrowBall},
-                             {"throwBallPass", &Game::OnThrowBallPass},
-                             {"disableLeftRight", &Game::OnDisableLeftRight}};
-}  // namespace
+std::span<const Game::Route> Game::Routes() {
+    static constexpr Route kRoutes[] = {{"roomOwnerChanged", &Game::OnRoomOwnerChanged},
+                                        {"playerReady", &Game::OnPlayerReady},
+                                        {"allPlayerReady", &Game::OnAllPlayerReady},
+                                        {"OnGameData", &Game::OnGameData},
+                                        {"time", &Game::OnTime},
+                                        {"timeUp", &Game::OnTimeUp},
+                                        {"goal", &Game::OnGoal},
+                                        {"goalFinish", &Game::OnGoalFinish},
+                                        {"throwBall", &Game::OnThrowBall},
+                                        {"throwBallPass", &Game::OnThrowBallPass},
+                                        {"disableLeftRight", &Game::OnDisableLeftRight}};
+    return kRoutes;
+}
 
 const std::vector<std::string>& Game::HandledEvents() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const Route& r : kRoutes) list.emplace_back(r.event);
+        for (const Route& r : Routes()) list.emplace_back(r.event);
         return list;
     }();
     return names;
@@ -75,16 +71,12 @@ void Game::Awake() {
 }
 
 void Game::OnEnable() {
-    socketIO = SocketManager::Instance ? SocketManager::Instance->socketIO.get() : nullptr;
     sid_ = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
-    if (!socketIO) spdlog::warn("online match: no connection object; nothing is sent or received");
+    if (!Client()) spdlog::warn("online match: no connection object; nothing is sent or received");
     RegisterHandlers();
-    report.Init(sid_);
+    sync_.Init(sid_);
     FindSceneObjects();
-    if (ball) {
-        ballVelocity = ball->velocity();
-        ballPosition = ball->position();
-    }
+    if (ball) sync_.HoldBall(*ball);
     status = Status::NONE;
     CheckMusic();
     CheckControl();
@@ -95,11 +87,16 @@ void Game::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+net::Socket* Game::Client() {
+    return SocketManager::Instance ? SocketManager::Instance->socketIO.get() : nullptr;
+}
+
 void Game::RegisterHandlers() {
-    if (handlersRegistered_ || !socketIO) return;
+    net::Socket* client = Client();
+    if (handlersRegistered_ || !client) return;
     auto self = HandleTo(this);
-    for (const Route& r : kRoutes)
-        socketIO->On(r.event, [self, fn = r.handler](const net::Json& e) {
+    for (const Route& r : Routes())
+        client->On(r.event, [self, fn = r.handler](const net::Json& e) {
             if (self) (self.get()->*fn)(e);
         });
     handlersRegistered_ = true;
@@ -108,15 +105,16 @@ void Game::RegisterHandlers() {
 void Game::RemoveHandlers() {
     if (!handlersRegistered_) return;
     handlersRegistered_ = false;
-    // The connection may already be gone when the application shuts down.
-    if (!SocketManager::Instance || SocketManager::Instance->socketIO.get() != socketIO || !socketIO) return;
-    for (const std::string& name : HandledEvents()) socketIO->Off(name);
+    // The connection may already be gone when the application shuts down, its client and the handlers
+    // with it; a client that never had them ignores the Off.
+    net::Socket* client = Client();
+    if (!client) return;
+    for (const std::string& name : HandledEvents()) client->Off(name);
 }
 
 void Game::FindSceneObjects() {
     FindPitchObjects();
     auto& scenes = App::Get().scenes();
-    auto& res = App::Get().resources();
     auto find = [&](engine::Handle<GameObject>& into, const char* name, bool onCanvas) {
         if (into) return;
         GameObject* o = onCanvas ? CanvasObject(name) : nullptr;
@@ -131,14 +129,8 @@ void Game::FindSceneObjects() {
     find(goalImg, "goalImg", true);
     find(joystickRect, "joystickRect", true);
     find(shotRect, "shotRect", true);
-    if (!timerText) {
-        GameObject* t = CanvasObject("timerText");
-        timerText = HandleOn<engine::Text>(t);
-        timerAnimation = HandleOn<ClockAnimator>(t);
-    }
-    finishWhistle = res.GetClip(finishWhistleClip);
-    winClip = res.GetClip(winClipName);
-    loseClip = res.GetClip(loseClipName);
+    clock_.Find();
+    results_.Bind(screens.get(), generalAS);
 }
 
 void Game::Start() {
@@ -156,25 +148,26 @@ void Game::SpawnRoom() {
     bluePlayers.clear();
     const net::Json* room = UserManager::room.get();
     if (!room || !room->is_object()) spdlog::error("online match: no room record; no disc is spawned");
-    auto spawnSide = [&](const char* side, const auto& positions, int teamColor) {
-        if (!room || !room->is_object() || !room->contains(side) || !(*room)[side].is_array()) return;
-        const net::Json& list = (*room)[side];
+    auto spawnSide = [&](Side side, const auto& positions) {
+        const char* key = TeamName(side);
+        if (!room || !room->is_object() || !room->contains(key) || !(*room)[key].is_array()) return;
+        const net::Json& list = (*room)[key];
         for (size_t i = 0; i < list.size(); ++i) {
             const net::Json& entry = list[i];
             if (i >= positions.size()) {
-                spdlog::warn("online match: {} side has more than {} members; the rest are not spawned", side,
+                spdlog::warn("online match: {} side has more than {} members; the rest are not spawned", key,
                              positions.size());
                 break;
             }
             std::string id = EntryText(entry, "id");
             bool local = !sid_.empty() && id == sid_;
             SpawnPlayer(EntryText(entry, "u"), local ? sid_ : id, positions[i], local, EntryText(entry, "d"),
-                        teamColor);
-            if (local) mySide = teamColor == 1 ? 0 : 1;
+                        side);
+            if (local) mySide = side;
         }
     };
-    spawnSide("red", Constants::redTeamPosition, 1);
-    spawnSide("blue", Constants::blueTeamPosition, 2);
+    spawnSide(RED, Constants::redTeamPosition);
+    spawnSide(BLUE, Constants::blueTeamPosition);
     if (room && !sid_.empty() && EntryText(*room, "o") == sid_) {
         owner = true;
         if (ballBehaviour_) ballBehaviour_->local = true;
@@ -182,19 +175,15 @@ void Game::SpawnRoom() {
     // Red kicks off the match, from the left half.
     if (leftStart) leftStart->SetActive(true);
     if (rightStart) rightStart->SetActive(false);
-    timer = Constants::MATCH_TIME;
-    ShowClock();
-    if (ball) {
-        ballVelocity = ball->velocity();
-        ballPosition = ball->position();
-    }
+    clock_.Set(Constants::MATCH_TIME);
+    if (ball) sync_.HoldBall(*ball);
     net::Json ready = net::Json::object();
     ready["r"] = room ? EntryText(*room, "n") : std::string();
     Send("playerReady", ready);
 }
 
 void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 pos, bool local,
-                       const std::string& discID, int teamColor) {
+                       const std::string& discID, Side side) {
     const nlohmann::json* description = App::Get().resources().GetTemplate(discTemplate);
     std::string error;
     auto built = description ? engine::templates::Build(*description, error) : nullptr;
@@ -207,8 +196,8 @@ void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 po
     built->localPosition = pos;  // before it wakes: its body is made where the object stands
     built->localRotation = 0.0f;
     GameObject& disc = gameObject().scene()->AdoptRoot(std::move(built));
-    if (GameObject* red = disc.Find(kMarkerNames[1])) red->SetActive(teamColor == 1);
-    if (GameObject* blue = disc.Find(kMarkerNames[2])) blue->SetActive(teamColor == 2);
+    if (GameObject* red = disc.Find(MarkerName(RED))) red->SetActive(side == RED);
+    if (GameObject* blue = disc.Find(MarkerName(BLUE))) blue->SetActive(side == BLUE);
     if (GameObject* you = disc.Find("YouMarker")) you->SetActive(local);
     Player* player = disc.GetComponent<Player>();
     if (!player) {
@@ -222,8 +211,7 @@ void Game::SpawnPlayer(const std::string& uName, const std::string& sid, Vec2 po
     if (auto* skin = disc.GetComponent<engine::SpriteRenderer>()) {
         if (const engine::Sprite* s = Constants::Disc(discID)) skin->sprite = s;
     }
-    if (teamColor == 2) bluePlayers.push_back(handle);
-    if (teamColor == 1) redPlayers.push_back(handle);
+    (side == RED ? redPlayers : bluePlayers).push_back(handle);
     if (local) {
         myPlayer = handle;
         myPlayerRb = HandleOn<engine::Rigidbody2D>(&disc);
@@ -259,23 +247,23 @@ void Game::MovePlayer(const std::string& sid, float velx, float vely, float posx
     p->syncVel = {velx, vely};
 }
 
-const net::Json* Game::OpposingSide() const {
-    if (!UserManager::team || !UserManager::room || !UserManager::room->is_object()) return nullptr;
-    const char* other = *UserManager::team == "red" ? "blue" : *UserManager::team == "blue" ? "red" : nullptr;
-    if (!other) return nullptr;
-    const net::Json& room = *UserManager::room;
-    return room.contains(other) ? &room[other] : nullptr;
+std::optional<Side> Game::OwnTeam() {
+    return UserManager::team ? SideOfTeam(*UserManager::team) : std::nullopt;
 }
 
 bool Game::OpposingSideEmpty() const {
-    const net::Json* side = OpposingSide();
-    // A room record that lost the list altogether has no one left on that side either.
-    return side && (!side->is_array() || side->empty());
+    auto own = OwnTeam();
+    const net::Json* room = UserManager::room.get();
+    const char* other = own ? TeamName(Opponent(*own)) : nullptr;
+    if (!other || !room || !room->is_object() || !room->contains(other)) return false;
+    // A list that is no list any more has no one left on that side either.
+    const net::Json& side = (*room)[other];
+    return !side.is_array() || side.empty();
 }
 
-void Game::WinIfAlone() {
+void Game::WinIfAlone(Side ownTeam) {
     status = Status::FINISH;
-    ShowWinScreen(*UserManager::team);
+    ShowWinScreen(ownTeam);
 }
 
 void Game::DestroyPlayer(const std::string& id) {
@@ -284,22 +272,20 @@ void Game::DestroyPlayer(const std::string& id) {
     if (!p) return;
     std::erase_if(players, [p](const engine::Handle<Player>& h) { return h.get() == p; });
     GameObject::Destroy(p->gameObject());
-    if (!UserManager::team || (*UserManager::team != "red" && *UserManager::team != "blue")) return;
-    if (OpposingSideEmpty()) WinIfAlone();
+    if (auto own = OwnTeam(); own && OpposingSideEmpty()) WinIfAlone(*own);
 }
 
 void Game::Update() {
     if (App::Get().input().GetKeyDown(engine::Key::Escape)) {
         // Escape is the back button, and closes the back dialog when it is open.
-        GameObject* dialog = screens ? screens->Find("BackDialog") : nullptr;
-        if (dialog && dialog->activeSelf())
+        if (backDialog_.shown())
             BackNoBtn();
         else
             BackBtn();
     }
     if (status != Status::PLAYING) return;
     // The newest report replaces one the connection has not sent yet, so reports never queue up.
-    if (socketIO) socketIO->EmitLatest("gameData", report.jsonAll());
+    if (net::Socket* client = Client()) client->EmitLatest("gameData", sync_.report());
     if (ball) {
         PointArrow();
         FollowBall({kCameraBoundX, kCameraBoundY});
@@ -308,28 +294,13 @@ void Game::Update() {
 }
 
 void Game::RunOwnerClock() {
-    // The count runs in double precision: at a high frame rate a frame is shorter than a float's step
-    // near 20 s, and subtracting it from `timer` itself would stall or skew the clock.
-    if (timer != static_cast<float>(ownerClock_)) ownerClock_ = timer;  // set from a message meanwhile
-    if (timer > 0.0f) {
-        ownerClock_ -= App::Get().deltaTime();
-        timer = static_cast<float>(ownerClock_);
-    } else {
-        timer = 0.0f;
-        status = Status::FINISH;
-        net::Json timeUp = net::Json::object();
-        timeUp["status"] = "3";
-        timeUp["redGoal"] = std::to_string(redGoal);
-        timeUp["blueGoal"] = std::to_string(blueGoal);
-        Send("timeUp", timeUp);
-    }
-    ShowClock();
-}
-
-void Game::ShowClock() {
-    if (!timerText) return;
-    FormatClock(timer, clockText_);
-    if (timerText->text != clockText_) timerText->text = clockText_;
+    if (clock_.CountDown(App::Get().deltaTime())) return;
+    status = Status::FINISH;
+    net::Json timeUp = net::Json::object();
+    timeUp["status"] = "3";
+    timeUp["redGoal"] = std::to_string(redGoal);
+    timeUp["blueGoal"] = std::to_string(blueGoal);
+    Send("timeUp", timeUp);
 }
 
 void Game::ShootBtn() {
@@ -345,16 +316,32 @@ void Game::DisableLeftRightStart() {
         Send("disableLeftRight");
 }
 
+PitchRules::Drive Game::DriveOf(const Player& disc) const {
+    return disc.isLocal ? Drive::Joystick : Drive::Reports;
+}
+
+void Game::SpaceShot(Player&) {
+    ShootBtn();
+}
+
+void Game::BallReached(Player&) {
+    if (!goal && status == Status::PLAYING) DisableLeftRightStart();
+}
+
+void Game::BallInGoal(Ball& ball, Side scorer) {
+    if (ball.local) Goal(scorer);
+}
+
 void Game::Send(const char* event, const net::Json& payload) {
-    if (socketIO) socketIO->Emit(event, payload);
+    if (net::Socket* client = Client()) client->Emit(event, payload);
 }
 
 void Game::Send(const char* event) {
-    if (socketIO) socketIO->Emit(event);
+    if (net::Socket* client = Client()) client->Emit(event);
 }
 
-engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor) {
-    const char* marker = kMarkerNames[teamColor == 2 ? 2 : 1];
+engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, Side side) {
+    const char* marker = MarkerName(side);
     auto show = [&teamPlayers, marker](bool on) {
         for (size_t k = 0; k < teamPlayers.size() && k < 3; ++k)
             if (teamPlayers[k])
@@ -365,10 +352,6 @@ engine::Routine Game::GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPla
         co_await engine::Wait(0.15f);
     }
     show(true);
-}
-
-void Game::CheckMusic() {
-    pitchview::ApplySoundPrefs(generalAS.get());
 }
 
 void Game::CheckControl() {
@@ -382,11 +365,8 @@ void Game::WireButtons() {
         const char* name;
         void (Game::*fn)();
     };
-    static constexpr Action kActions[] = {{"ShootBtn", &Game::ShootBtn},
-                                          {"PassBtn", &Game::PassBtn},
-                                          {"BackBtn", &Game::BackBtn},
-                                          {"BackYesBtn", &Game::BackYesBtn},
-                                          {"BackNoBtn", &Game::BackNoBtn}};
+    static constexpr Action kActions[] = {
+        {"ShootBtn", &Game::ShootBtn}, {"PassBtn", &Game::PassBtn}, {"BackBtn", &Game::BackBtn}};
     auto self = HandleTo(this);
     auto wire = [self](GameObject* o, void (Game::*fn)(), const char* name) {
         auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -399,46 +379,33 @@ void Game::WireButtons() {
         });
     };
     for (const Action& a : kActions) wire(CanvasObject(a.name), a.fn, a.name);
-    // Every result screen has its own home button.
-    if (screens)
-        for (const char* screen : {"WinScreen", "LoseScreen", "DrawScreen"})
-            if (GameObject* s = screens->Find(screen))
-                wire(s->FindDeep("WinLoseHomeBtn"), &Game::WinLoseHomeBtn, "WinLoseHomeBtn");
-}
-
-void Game::BackBtn() {
-    if (Tween::RunningCount() > 0 || status != Status::PLAYING || !screens) return;
-    GameObject* dialog = screens->Find("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!background || !box) return;
-    dialog->SetActive(true);
-    Tween::Fade(*background, 0.5f, 0.3f)
-        .SetLink(*dialog)
-        .Then(Tween::Scale(*box, {1.0f, 1.0f}, 0.3f).SetEase(Ease::OutBack))
-        .SetLink(*dialog);
-}
-
-void Game::BackNoBtn() {
-    if (Tween::RunningCount() > 0 || !screens) return;
-    GameObject* dialog = screens->Find("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!dialog || !dialog->activeSelf() || !background || !box) return;
-    engine::Handle<GameObject> shown = dialog->handle();
-    Tween::Scale(*box, {0.0f, 0.0f}, 0.3f)
-        .SetEase(Ease::InBack)
-        .SetLink(*dialog)
-        .Then(Tween::Fade(*background, 0.0f, 0.3f))
-        .SetLink(*dialog)
-        .OnComplete([shown] {
-            if (shown) shown->SetActive(false);
-        });
+    results_.WireHomeButtons([self] {
+        if (self) self->WinLoseHomeBtn();
+    });
+    // Leaving works while the dialog is still opening, as it always has online.
+    BindBackDialog(BackDialog::YesButton::AtOnce);
 }
 
 void Game::BackYesBtn() {
     if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
     App::Get().scenes().LoadScene("Menu");
+}
+
+void Game::ShowWinScreen(Side teamSide) {
+    ShowResult(ResultSequence::Result::Win, teamSide);
+}
+
+void Game::ShowLoseScreen(Side teamSide) {
+    ShowResult(ResultSequence::Result::Lose, teamSide);
+}
+
+void Game::ShowDrawScreen(Side teamSide) {
+    ShowResult(ResultSequence::Result::Draw, teamSide);
+}
+
+void Game::ShowResult(ResultSequence::Result result, Side teamSide) {
+    backDialog_.Hide();
+    results_.Show(result, teamSide);
 }
 
 void Game::WinLoseHomeBtn() {
@@ -451,31 +418,17 @@ void Game::Register() {
         "Game", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
             // Template objects are built detached: the controller wakes only after this.
             auto& c = o.AddComponent<Game>();
-            struct Key {
-                const char* name;
-                std::string* into;
-                bool sound;
-            };
-            const Key keys[] = {
-                {"startWhistle", &c.startWhistleClip, true}, {"finishWhistle", &c.finishWhistleClip, true},
-                {"goalNegative", &c.goalNegativeClip, true}, {"goalPositive", &c.goalPositiveClip, true},
-                {"ballKick", &c.ballKickClip, true},         {"winClip", &c.winClipName, true},
-                {"loseClip", &c.loseClipName, true},         {"disc", &c.discTemplate, false}};
-            for (const Key& k : keys) {
-                if (!props.contains(k.name)) continue;
-                if (!props[k.name].is_string()) {
-                    error = std::string("\"") + k.name + "\" must be a name";
-                    return nullptr;
-                }
-                *k.into = props[k.name].get<std::string>();
-                if (!App::Exists()) continue;
-                auto& res = App::Get().resources();
-                if (k.sound ? !res.GetClip(*k.into) : !res.GetTemplate(*k.into)) {
-                    error = std::string("\"") + k.name + "\" names an unknown " +
-                            (k.sound ? "sound" : "template") + " \"" + *k.into + "\"";
-                    return nullptr;
-                }
-            }
+            if (!ReadResourceNames(props,
+                                   {{"startWhistle", &c.startWhistleClip, true},
+                                    {"finishWhistle", &c.results_.clipNames.finishWhistle, true},
+                                    {"goalNegative", &c.goalNegativeClip, true},
+                                    {"goalPositive", &c.goalPositiveClip, true},
+                                    {"ballKick", &c.ballKickClip, true},
+                                    {"winClip", &c.results_.clipNames.win, true},
+                                    {"loseClip", &c.results_.clipNames.lose, true},
+                                    {"disc", &c.discTemplate, false}},
+                                   error))
+                return nullptr;
             return &c;
         });
     ClockAnimator::Register();

@@ -1,26 +1,24 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/MatchClock.h"
+#include "match/MatchSync.h"
 #include "match/PitchController.h"
-#include "match/StateReport.h"
+#include "match/ResultSequence.h"
+#include "match/Side.h"
 #include "net/Socket.h"
 
 namespace engine {
-class AudioSource;
-class Camera;
 class GameObject;
-class Rigidbody2D;
-class Text;
-struct AudioClip;
-}  // namespace engine
+}
 
 class Ball;
-class ClockAnimator;
 class Player;
 
 // The online match controller, a behaviour of the match camera in the scene "Online". It spawns a disc
@@ -35,49 +33,27 @@ class Player;
 // "redGoalText", "blueGoalText", "joystickRect", "shotRect" and the buttons "ShootBtn", "PassBtn",
 // "BackBtn", "BackYesBtn", "BackNoBtn" and each result screen's "WinLoseHomeBtn".
 class Game : public PitchController {
+  private:
+    // First: `timer`, `ballPosition` and `ballVelocity` below refer into them.
+    MatchClock clock_;
+    MatchSync sync_;
+
   public:
-    // Match state; the training controller uses the same values. 4 to 6 come only from a "timeUp".
-    enum class Status { NONE = 0, PLAYING = 1, GOAL = 2, FINISH = 3, GOLDGOAL = 4, WIN = 5, LOSE = 6 };
-
-    // The camera's centre stays within these bounds, world units.
-    static constexpr float kCameraBoundX = 3.2f;
-    static constexpr float kCameraBoundY = 4.28f;
-    // The ball target is held within these bounds (units per second, world units).
-    static constexpr float kBallSpeedLimit = 20.0f;
-    static constexpr float kBallBoundX = 11.8f;
-    static constexpr float kBallBoundY = 6.68f;
-    // More records than this in one "OnGameData" are not applied (six discs and a ball is seven).
-    static constexpr size_t kMaxRecords = 32;
-
     inline static Game* Instance = nullptr;  // the live controller
 
-    net::Socket* socketIO = nullptr;  // the connection's client, taken when enabled
-    Status status = Status::NONE;
-    std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
-    engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
-    engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
-    std::vector<engine::Handle<Player>> players;    // every spawned disc, in spawn order
+    std::vector<engine::Handle<Player>> players;  // every spawned disc, in spawn order
     std::vector<engine::Handle<Player>> redPlayers, bluePlayers;
-    engine::Handle<engine::Text> timerText;
-    engine::Handle<ClockAnimator> timerAnimation;  // the clock label's animation (state "Timer")
-    const engine::AudioClip* finishWhistle = nullptr;
-    const engine::AudioClip* winClip = nullptr;
-    const engine::AudioClip* loseClip = nullptr;
-    engine::Handle<engine::GameObject> joystickRect, shotRect;
     engine::Handle<Player> myPlayer;
     bool owner = false;  // this client is the room owner: it decides goals and keeps the clock
-    float timer = 0.0f;  // seconds left
-    int mySide = 0;      // 0: the local player is red, 1: blue
-    StateReport report;  // jsonPlayer, jsonBall and jsonAll, reused for every report
-    engine::Vec2 ballPosition, ballVelocity;  // where the ball is pulled each physics step
+    float& timer = clock_.secondsLeft();  // seconds left
+    Side mySide = RED;                    // the local player's side, red until the spawning says otherwise
+    // Where the ball is pulled each physics step (world units, units per second).
+    engine::Vec2& ballPosition = sync_.targetPosition();
+    engine::Vec2& ballVelocity = sync_.targetVelocity();
 
-    // Clip names, set from the scene description.
-    std::string finishWhistleClip = "whistle-end", winClipName = "win",
-                loseClipName = "lose";  // the remaining clip names are the pitch controller's
-
-    // Creates the disc of one room member at `pos`; `teamColor` 1 is red, 2 blue.
+    // Creates the disc of one room member of `side` at `pos`.
     void SpawnPlayer(const std::string& uName, const std::string& sid, engine::Vec2 pos, bool local,
-                     const std::string& discID, int teamColor);
+                     const std::string& discID, Side side);
     // Stores a reported state for the disc named `sid` (logged when there is none).
     void MovePlayer(const std::string& sid, float velx, float vely, float posx, float posy);
     // Removes a departed member's disc; the match is won when the other side has emptied.
@@ -88,40 +64,16 @@ class Game : public PitchController {
     void PassBtn();
     // The shoot button (also the space key of the local disc).
     void ShootBtn();
-    // The room owner's ball entered a goal (side 0: "RightGoal", red scores; side 1: "LeftGoal", blue).
+    // The room owner's ball entered a goal: red scores in "RightGoal", blue in "LeftGoal".
+    void Goal(Side scorer);
+    // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
-    void BackBtn();
-    void BackYesBtn();
-    void BackNoBtn();
+    // The back dialog's yes: leave the room and go back to the menu, at any moment.
+    void BackYesBtn() override;
     // The local disc touched the ball: asks to hide the kick-off markers if one is shown.
     void DisableLeftRightStart();
     // The result screens' home button: leave the room and go back to the menu.
     void WinLoseHomeBtn();
-
-    // Applies the stored "control" side to the joystick and the shoot/pass groups.
-    void CheckControl();
-    // Mutes the music ("music" not 0) and the effects ("sound" 1) as stored.
-    void CheckMusic();
-    // The clock label shows `timer`.
-    void ShowClock();
-
-    // Result screens for the local side ("red" or "blue"), listing that side's members.
-    void ShowWinScreen(const std::string& teamSide);
-    void ShowLoseScreen(const std::string& teamSide);
-    void ShowDrawScreen(const std::string& teamSide);
-
-    // Server events.
-    void OnPlayerReady(const net::Json& e);
-    void OnAllPlayerReady(const net::Json& e);
-    void OnRoomOwnerChanged(const net::Json& e);
-    void OnGameData(const net::Json& e);
-    void OnThrowBall(const net::Json& e);
-    void OnThrowBallPass(const net::Json& e);
-    void OnGoal(const net::Json& e);
-    void OnGoalFinish(const net::Json& e);
-    void OnTime(const net::Json& e);
-    void OnTimeUp(const net::Json& e);
-    void OnDisableLeftRight(const net::Json& e);
 
     // The eleven in-match event names, in registration order.
     static const std::vector<std::string>& HandledEvents();
@@ -137,8 +89,41 @@ class Game : public PitchController {
     static void Register();
 
   private:
-    enum class Result { Win, Lose, Draw };
+    // The camera's centre stays within these bounds, world units.
+    static constexpr float kCameraBoundX = 3.2f;
+    static constexpr float kCameraBoundY = 4.28f;
 
+    // The rules of the online pitch: this device's disc follows the joystick, shoots through the
+    // server and asks to hide the kick-off markers when it reaches the ball during play; the others
+    // follow their reports. Only the room owner's ball reports goals; posts make no sound.
+    Drive DriveOf(const Player& disc) const override;
+    bool DiscsMoveAtOnce() const override { return false; }
+    void SpaceShot(Player& disc) override;
+    void BallReached(Player& disc) override;
+    void BallInGoal(Ball& ball, Side scorer) override;
+    void BallHitPost() override {}
+
+    // Server events.
+    void OnPlayerReady(const net::Json& e);
+    void OnAllPlayerReady(const net::Json& e);
+    void OnRoomOwnerChanged(const net::Json& e);
+    void OnGameData(const net::Json& e);
+    void OnThrowBall(const net::Json& e);
+    void OnThrowBallPass(const net::Json& e);
+    void OnGoal(const net::Json& e);
+    void OnGoalFinish(const net::Json& e);
+    void OnTime(const net::Json& e);
+    void OnTimeUp(const net::Json& e);
+    void OnDisableLeftRight(const net::Json& e);
+
+    struct Route {
+        const char* event;
+        void (Game::*handler)(const net::Json&);
+    };
+    // The in-match events and their handlers, in registration order.
+    static std::span<const Route> Routes();
+    // The connection's client, asked for each time: none while there is no connection object.
+    static net::Socket* Client();
     void FindSceneObjects();
     void RegisterHandlers();
     void RemoveHandlers();
@@ -146,24 +131,31 @@ class Game : public PitchController {
     void SpawnRoom();
     void Send(const char* event, const net::Json& payload);
     void Send(const char* event);
+    // Applies the stored "control" side to the joystick and the shoot/pass groups.
+    void CheckControl();
     void RunOwnerClock();
-    void RefreshReport();
-    void CorrectBall();
-    void Kick(const char* event, const net::Json& e, float speed);
     void SendKick(const char* event);
     void ShowScores();
     void PlayGoalBanner();
-    // The room record's list of the side opposing the own one; nullptr with an unknown own side.
-    const net::Json* OpposingSide() const;
+    // The own team as the client state names it; nullopt when it names neither side.
+    static std::optional<Side> OwnTeam();
+    // The other side's list in the room record has emptied (the own team known).
     bool OpposingSideEmpty() const;
-    void WinIfAlone();
-    engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, int teamColor);
-    void ShowResultScreen(Result result, const std::string& teamSide);
-    void FillResultRows(engine::GameObject& screen, const std::string& teamSide);
+    void WinIfAlone(Side ownTeam);
+    engine::Routine GoalPlayerAnim(std::vector<engine::Handle<Player>> teamPlayers, Side side);
+    // The result screens for the local side, listing that side's members (the back dialog goes).
+    void ShowWinScreen(Side teamSide);
+    void ShowLoseScreen(Side teamSide);
+    void ShowDrawScreen(Side teamSide);
+    void ShowResult(ResultSequence::Result result, Side teamSide);
 
-    std::string clockText_;  // reused for the clock label
-    std::string sid_;        // own socket id, taken when enabled
-    double ownerClock_ = 0;  // the owner's count of `timer`, seconds
+    std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
+    engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
+    engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
+    engine::Handle<engine::GameObject> joystickRect, shotRect;
+    ResultSequence results_;
+
+    std::string sid_;  // own socket id, taken when enabled
     bool handlersRegistered_ = false;
     bool buttonsWired_ = false;
     bool spawned_ = false;

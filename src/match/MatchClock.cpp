@@ -3,6 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "match/ClockAnimator.h"
+#include "match/PitchView.h"
+
 namespace {
 
 void AppendTwoDigits(std::string& out, double value) {
@@ -22,4 +27,39 @@ void FormatClock(float secondsLeft, std::string& out) {
     AppendTwoDigits(out, std::floor(t / 60.0));
     out += " : ";
     AppendTwoDigits(out, std::floor(std::fmod(t, 60.0)));
+}
+
+void MatchClock::Find() {
+    if (label_) return;
+    engine::GameObject* label = pitchview::CanvasObject("timerText");
+    label_ = pitchview::HandleOn<engine::Text>(label);
+    animation_ = pitchview::HandleOn<ClockAnimator>(label);
+}
+
+void MatchClock::Set(float seconds) {
+    seconds_ = seconds;
+    Show();
+}
+
+bool MatchClock::CountDown(double dt) {
+    if (seconds_ != static_cast<float>(count_)) count_ = seconds_;  // set from a message meanwhile
+    bool running = seconds_ > 0.0f;
+    if (running) {
+        count_ -= dt;
+        seconds_ = static_cast<float>(count_);
+    } else {
+        seconds_ = 0.0f;
+    }
+    Show();
+    return running;
+}
+
+void MatchClock::Show() {
+    if (!label_) return;
+    FormatClock(seconds_, text_);
+    if (label_->text != text_) label_->text = text_;
+}
+
+void MatchClock::Alert() {
+    if (animation_) animation_->Play("Timer");
 }

@@ -69,11 +69,11 @@ bool ReadKick(const net::Json& payload, KickMessage& out, std::string& why) {
            ReadPair(payload, "px", "py", out.position, why) && ReadPair(payload, "sx", "sy", out.shot, why);
 }
 
-std::optional<int> ReadGoalSide(const net::Json& payload) {
+std::optional<Side> ReadGoalSide(const net::Json& payload) {
     const std::string* side = net::GetString(payload, "side");
     if (!side) return std::nullopt;
-    if (*side == "0") return 0;
-    if (*side == "1") return 1;
+    for (Side s : {RED, BLUE})
+        if (*side == GoalSideText(s)) return s;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "match/Side.h"
 #include "net/Socket.h"
 
 // Readers of the in-match messages other clients send through the server. Motion values travel as
@@ -30,8 +31,8 @@ struct KickMessage {
 };
 bool ReadKick(const net::Json& payload, KickMessage& out, std::string& why);
 
-// "goal": the scoring side, 0 (red) or 1 (blue); nullopt for anything but "0" or "1".
-std::optional<int> ReadGoalSide(const net::Json& payload);
+// "goal": the scoring side, "0" (red) or "1" (blue); nullopt for anything else.
+std::optional<Side> ReadGoalSide(const net::Json& payload);
 
 // "timeUp": {"data": {"status", "redGoal", "blueGoal"}}, whole numbers as text (or as JSON numbers).
 struct TimeUpMessage {

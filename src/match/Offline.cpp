@@ -11,7 +11,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
-#include "engine/Tween.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,9 +19,7 @@
 #include "match/Player.h"
 
 using engine::App;
-using engine::Ease;
 using engine::GameObject;
-using engine::Tween;
 using engine::Vec2;
 using pitchview::CanvasObject;
 using pitchview::HandleOn;
@@ -47,7 +44,7 @@ void Offline::FindSceneObjects() {
 
 void Offline::OnEnable() {
     FindSceneObjects();
-    CheckSound();
+    CheckMusic();
     CheckControl();
     ShowUserDisc();
 }
@@ -55,16 +52,12 @@ void Offline::OnEnable() {
 void Offline::Start() {
     // Objects after the camera in the scene did not exist yet when it was enabled.
     FindSceneObjects();
-    CheckSound();
+    CheckMusic();
     CheckControl();
     ShowUserDisc();
     WireButtons();
     PlayOnce(startWhistle);
     status = Status::PLAYING;
-}
-
-void Offline::CheckSound() {
-    pitchview::ApplySoundPrefs(generalAS.get());
 }
 
 void Offline::CheckControl() {
@@ -92,11 +85,8 @@ void Offline::WireButtons() {
         const char* name;
         void (Offline::*fn)();
     };
-    static constexpr Action kActions[] = {{"ShootBtn", &Offline::ShootBtn},
-                                          {"PasBtn", &Offline::PasBtn},
-                                          {"BackBtn", &Offline::BackBtn},
-                                          {"BackYesBtn", &Offline::BackYesBtn},
-                                          {"BackNoBtn", &Offline::BackNoBtn}};
+    static constexpr Action kActions[] = {
+        {"ShootBtn", &Offline::ShootBtn}, {"PasBtn", &Offline::PasBtn}, {"BackBtn", &Offline::BackBtn}};
     for (const Action& a : kActions) {
         GameObject* o = CanvasObject(a.name);
         auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -109,6 +99,7 @@ void Offline::WireButtons() {
             if (self) (self.get()->*fn)();
         });
     }
+    BindBackDialog(BackDialog::YesButton::OnceOpen);
 }
 
 void Offline::Update() {
@@ -134,6 +125,10 @@ void Offline::PasBtn() {
     Kick(Constants::PASS_SPEED);
 }
 
+void Offline::SpaceShot(Player& disc) {
+    if (disc.KickBall(Constants::SHOOT_SPEED)) ShootSound();
+}
+
 void Offline::Kick(float speed) {
     if (!myPlayer_ || !myPlayer_->ball || !ball || !myPlayerRb) return;
     ball->AddForce((ball->position() - myPlayerRb->position()) * speed);
@@ -141,10 +136,14 @@ void Offline::Kick(float speed) {
 }
 
 void Offline::Goal(int side) {
+    if (auto scorer = SideOfNumber(side)) Goal(*scorer);
+}
+
+void Offline::Goal(Side scorer) {
     if (goal || status != Status::PLAYING) return;
     goal = true;
     status = Status::GOAL;
-    if (side == 0) {
+    if (scorer == RED) {
         ++redGoal;
         if (redGoalText) redGoalText->text = std::to_string(redGoal);
         PlayOnce(goalPositive);
@@ -167,34 +166,8 @@ void Offline::Goal(int side) {
     pitchview::PlayGoalBanner(goalImg.get(), gameObject(), resume);
 }
 
-void Offline::BackBtn() {
-    if (Tween::RunningCount() > 0 || status != Status::PLAYING || !screens) return;
-    GameObject* dialog = screens->FindDeep("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!background || !box) return;
-    dialog->SetActive(true);
-    Tween::Fade(*background, 0.5f, 0.3f).Then(Tween::Scale(*box, {1.0f, 1.0f}, 0.3f).SetEase(Ease::OutBack));
-}
-
-void Offline::BackNoBtn() {
-    if (Tween::RunningCount() > 0 || !screens) return;
-    GameObject* dialog = screens->FindDeep("BackDialog");
-    GameObject* background = dialog ? dialog->Find("Background") : nullptr;
-    GameObject* box = dialog ? dialog->Find("Box") : nullptr;
-    if (!background || !box) return;
-    engine::Handle<GameObject> shown = dialog->handle();
-    Tween::Scale(*box, {0.0f, 0.0f}, 0.3f)
-        .SetEase(Ease::InBack)
-        .Then(Tween::Fade(*background, 0.0f, 0.3f))
-        .OnComplete([shown] {
-            if (shown) shown->SetActive(false);
-        });
-}
-
 void Offline::BackYesBtn() {
-    if (Tween::RunningCount() > 0) return;
-    // The dialog stays open until the server's answer loads the menu.
+    if (!BackDialog::Idle()) return;
     if (SocketManager::Instance)
         SocketManager::Instance->TrainingExit();
     else
@@ -214,27 +187,14 @@ void Offline::Register() {
         "Offline", [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {
             // Template objects are built detached: the controller wakes only after this.
             auto& c = o.AddComponent<Offline>();
-            struct Key {
-                const char* name;
-                std::string* into;
-            };
-            const Key keys[] = {{"startWhistle", &c.startWhistleClip},
-                                {"goalNegative", &c.goalNegativeClip},
-                                {"goalPositive", &c.goalPositiveClip},
-                                {"ballKick", &c.ballKickClip},
-                                {"poleSound", &c.poleSoundClip}};
-            for (const Key& k : keys) {
-                if (!props.contains(k.name)) continue;
-                if (!props[k.name].is_string()) {
-                    error = std::string("\"") + k.name + "\" must be the name of a sound";
-                    return nullptr;
-                }
-                *k.into = props[k.name].get<std::string>();
-                if (App::Exists() && !App::Get().resources().GetClip(*k.into)) {
-                    error = std::string("\"") + k.name + "\" names an unknown sound \"" + *k.into + "\"";
-                    return nullptr;
-                }
-            }
+            if (!ReadResourceNames(props,
+                                   {{"startWhistle", &c.startWhistleClip, true},
+                                    {"goalNegative", &c.goalNegativeClip, true},
+                                    {"goalPositive", &c.goalPositiveClip, true},
+                                    {"ballKick", &c.ballKickClip, true},
+                                    {"poleSound", &c.poleSoundClip, true}},
+                                   error))
+                return nullptr;
             return &c;
         });
 }

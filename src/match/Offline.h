@@ -5,8 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "match/Game.h"
 #include "match/PitchController.h"
+#include "match/Side.h"
 
 namespace engine {
 class AudioSource;
@@ -31,8 +31,6 @@ class Ball;
 // "blueGoalText" and the buttons "ShootBtn", "PasBtn", "BackBtn", "BackYesBtn", "BackNoBtn".
 class Offline : public PitchController {
   public:
-    using Status = Game::Status;
-
     // The camera's centre stays within these bounds, world units.
     static constexpr float kCameraBoundX = 3.2f;
     static constexpr float kCameraBoundY = 3.4f;
@@ -41,7 +39,6 @@ class Offline : public PitchController {
 
     inline static Offline* Instance = nullptr;  // the live controller
 
-    Status status = Status::NONE;
     const engine::AudioClip* poleSound = nullptr;
 
     // Clip names, set from the scene description.
@@ -49,11 +46,13 @@ class Offline : public PitchController {
 
     void ShootBtn();
     void PasBtn();
-    // The ball entered a goal: side 0 is "RightGoal" (the user scores), side 1 "LeftGoal" (the bot).
+    // The ball entered a goal: red (the user) scores in "RightGoal", blue (the bot) in "LeftGoal".
+    void Goal(Side scorer);
+    // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
-    void BackBtn();
-    void BackYesBtn();
-    void BackNoBtn();
+    // The back dialog's yes: ask the server to end training, only while no tween runs; the dialog
+    // stays until the answer loads the menu.
+    void BackYesBtn() override;
     void ShootSound();
     void PlayPoleSound();
 
@@ -67,9 +66,17 @@ class Offline : public PitchController {
     static void Register();
 
   private:
+    // The rules of the training pitch: the user's disc follows the joystick from its first frame and
+    // shoots with the space key right here; every goal counts and the posts sound.
+    Drive DriveOf(const Player&) const override { return Drive::Joystick; }
+    bool DiscsMoveAtOnce() const override { return true; }
+    void SpaceShot(Player& disc) override;
+    void BallReached(Player&) override {}
+    void BallInGoal(Ball&, Side scorer) override { Goal(scorer); }
+    void BallHitPost() override { PlayPoleSound(); }
+
     void FindSceneObjects();
     void WireButtons();
-    void CheckSound();
     void CheckControl();
     void ShowUserDisc();
     void Kick(float speed);

@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/PropertyReader.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
@@ -48,4 +49,45 @@ void PitchController::FollowBall(engine::Vec2 bound) {
 
 void PitchController::PlayOnce(const engine::AudioClip* clip) {
     if (generalAS && clip) generalAS->PlayOneShot(clip);
+}
+
+void PitchController::BackBtn() {
+    if (status == Status::PLAYING) backDialog_.Open();
+}
+
+void PitchController::BackNoBtn() {
+    backDialog_.Close();
+}
+
+void PitchController::BindBackDialog(BackDialog::YesButton yesButton) {
+    auto self = HandleTo(this);
+    backDialog_.Bind(
+        *this, screens.get(),
+        [self] {
+            if (self) self->BackYesBtn();
+        },
+        yesButton,
+        [self] {
+            if (self) self->BackNoBtn();
+        });
+}
+
+void PitchController::CheckMusic() {
+    pitchview::ApplySoundPrefs(generalAS.get());
+}
+
+bool PitchController::ReadResourceNames(const nlohmann::json& props,
+                                        std::initializer_list<ResourceName> names, std::string& error) {
+    engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
+    for (const ResourceName& n : names) {
+        if (!rd.String(n.key, *n.name)) return false;
+        // Without resources (a description checked on its own) any name will do.
+        if (!props.contains(n.key) || !App::Exists()) continue;
+        auto& res = App::Get().resources();
+        if (n.sound ? !res.GetClip(*n.name) : !res.GetTemplate(*n.name))
+            return rd.Fail(n.key, ((n.sound ? "names an unknown sound \"" : "names an unknown template \"") +
+                                   *n.name + "\"")
+                                      .c_str());
+    }
+    return true;
 }

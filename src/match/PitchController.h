@@ -1,10 +1,15 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/BackDialog.h"
+#include "match/PitchRules.h"
 
 namespace engine {
 class AudioSource;
@@ -20,9 +25,14 @@ class Ball;
 // What the training and the online match controllers share: the ball, the own disc's body, the pitch's
 // canvas elements, the sound source and the clips both play, found by name on the controller's camera
 // object and its scene, and the camera that follows the ball with an arrow toward the own disc when it
-// is off the screen.
-class PitchController : public engine::Component {
+// is off the screen, the match state and the back dialog. Each controller gives the discs and the ball
+// of its scene their rules.
+class PitchController : public engine::Component, public PitchRules {
   public:
+    // Match state; training uses PLAYING and GOAL. 4 to 6 come only from an online "timeUp".
+    enum class Status { NONE = 0, PLAYING = 1, GOAL = 2, FINISH = 3, GOLDGOAL = 4, WIN = 5, LOSE = 6 };
+
+    Status status = Status::NONE;
     engine::Handle<engine::Rigidbody2D> ball;        // the ball's body ("top")
     engine::Handle<engine::Rigidbody2D> myPlayerRb;  // the own disc's body
     engine::Handle<engine::GameObject> goalImg;      // the goal banner, waiting off screen at (1920, 0)
@@ -44,7 +54,30 @@ class PitchController : public engine::Component {
 
     void PlayOnce(const engine::AudioClip* clip);
 
+    // The back button: opens the back dialog, only while PLAYING and no tween runs.
+    void BackBtn();
+    // The dialog's no button: closes it, only while it is shown and no tween runs.
+    void BackNoBtn();
+    // The dialog's yes button: leaves the match.
+    virtual void BackYesBtn() = 0;
+
   protected:
+    // A sound or template that a controller's scene description may name instead of the default.
+    struct ResourceName {
+        const char* key;
+        std::string* name;
+        bool sound;  // a sound, else a template
+    };
+    // Takes the names `props` gives; false with `error` for one that is not a text or, once there are
+    // resources, names none of them.
+    static bool ReadResourceNames(const nlohmann::json& props, std::initializer_list<ResourceName> names,
+                                  std::string& error);
+
+    // Sound check: mutes the music ("music" not 0) and the effects ("sound" 1) as stored.
+    void CheckMusic();
+    // Finds the back dialog below "Screens" and gives its buttons BackYesBtn and BackNoBtn.
+    void BindBackDialog(BackDialog::YesButton yesButton);
+
     // Finds whatever of the above is still missing ("top" with its "Arrow", "generalAS" below the
     // camera, "Screens", "goalImg", "redGoalText", "blueGoalText" on the canvas) and loads the clips.
     void FindPitchObjects();
@@ -54,4 +87,5 @@ class PitchController : public engine::Component {
     void FollowBall(engine::Vec2 bound);
 
     engine::Handle<Ball> ballBehaviour_;
+    BackDialog backDialog_;
 };

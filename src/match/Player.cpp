@@ -9,11 +9,10 @@
 #include "engine/Joystick.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "match/Game.h"
-#include "match/Offline.h"
 
 using engine::App;
 using engine::Vec2;
+using Drive = PitchRules::Drive;
 
 namespace {
 constexpr const char* kBallName = "top";
@@ -26,8 +25,12 @@ void Player::Start() {
     syncVel = rb ? rb->velocity() : Vec2{};
     if (engine::Joystick* j = engine::Joystick::Find()) joystick = j->HandleTo(j);
     startPos = gameObject().position();
-    sceneName = App::Get().scenes().activeName();
-    canMove = sceneName == "Offline";
+    pitch_ = PitchRules::Of(gameObject());
+    canMove = pitch_ && pitch_->DiscsMoveAtOnce();
+}
+
+Drive Player::drive() const {
+    return pitch_ ? pitch_->DriveOf(*this) : Drive::None;
 }
 
 void Player::ResetPosition() {
@@ -37,31 +40,28 @@ void Player::ResetPosition() {
 }
 
 void Player::Update() {
-    if (!App::Get().input().GetKeyDown(engine::Key::Space)) return;
-    if (sceneName == "Online") {
-        if (isLocal && Game::Instance) Game::Instance->ShootBtn();
-    } else if (sceneName == "Offline") {
-        ShootWithSpace();
-    }
+    if (App::Get().input().GetKeyDown(engine::Key::Space) && drive() == Drive::Joystick)
+        pitch_->SpaceShot(*this);
 }
 
-void Player::ShootWithSpace() {
-    if (!ball) return;
-    auto* ballRb = ball->GetComponent<engine::Rigidbody2D>();
-    if (!ballRb) return;
-    ballRb->AddForce((ball->position() - gameObject().position()) * Constants::SHOOT_SPEED);
-    if (Offline::Instance) Offline::Instance->ShootSound();
+bool Player::KickBall(float speed) {
+    auto* ballRb = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
+    if (!ballRb) return false;
+    ballRb->AddForce((ball->position() - gameObject().position()) * speed);
+    return true;
 }
 
 void Player::FixedUpdate() {
     if (!rb) return;  // the first frame's steps come before Start
-    if (sceneName == "Online") {
-        if (isLocal)
+    switch (drive()) {
+        case Drive::Joystick:
             MovePlayer();
-        else
+            break;
+        case Drive::Reports:
             GetPosition();
-    } else if (sceneName == "Offline") {
-        MovePlayer();
+            break;
+        case Drive::None:
+            break;
     }
     Vec2 p = rb->position();
     Vec2 clamped{std::clamp(p.x, -kBoundX, kBoundX), std::clamp(p.y, -kBoundY, kBoundY)};
@@ -82,20 +82,14 @@ void Player::GetPosition() {
 }
 
 void Player::OnTriggerEnter(engine::GameObject& other) {
-    if (other.name() != kBallName) return;
-    if (sceneName == "Online") {
-        if (!isLocal) return;
-        ball = other.handle();
-        if (Game::Instance && !Game::Instance->goal && Game::Instance->status == Game::Status::PLAYING)
-            Game::Instance->DisableLeftRightStart();
-    } else if (sceneName == "Offline") {
-        ball = other.handle();
-    }
+    // Discs that follow reports never record the ball: only this device's disc shoots.
+    if (other.name() != kBallName || drive() != Drive::Joystick) return;
+    ball = other.handle();
+    pitch_->BallReached(*this);
 }
 
 void Player::OnTriggerExit(engine::GameObject& other) {
-    if (other.name() != kBallName) return;
-    if ((sceneName == "Online" && isLocal) || sceneName == "Offline") ball.reset();
+    if (other.name() == kBallName) ball.reset();
 }
 
 void Player::Register() {

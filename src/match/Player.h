@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/PitchRules.h"
 
 namespace engine {
 class GameObject;
@@ -12,9 +13,10 @@ class Joystick;
 class Rigidbody2D;
 }  // namespace engine
 
-// A disc on the pitch. In "Offline" and for the device's own disc in "Online" it follows the joystick;
-// other discs online follow what the server last reported for them. Every disc notices the ball ("top")
-// inside its trigger area, which is what allows a shot or a pass, and stays inside the pitch bounds.
+// A disc on the pitch. The controller of its scene says how it moves (PitchRules): a disc of this device
+// follows the joystick, notices the ball ("top") inside its trigger area, which is what allows a shot or
+// a pass, and shoots on the space key; the other discs of an online match follow what the server last
+// reported for them. Every disc stays inside the pitch bounds.
 class Player : public engine::Component {
   public:
     // Pitch bounds for a disc's centre, world units.
@@ -23,16 +25,18 @@ class Player : public engine::Component {
 
     engine::Rigidbody2D* rb = nullptr;  // own body, taken on the first frame
     bool isLocal = false;               // the device's own disc (set by the online controller)
-    bool canMove = false;               // the joystick drives the disc
+    bool canMove = false;               // the joystick moves the disc (from the first frame in training)
     engine::Vec2 syncPos;               // last reported position (online, other discs)
     engine::Vec2 syncVel;               // last reported velocity
     engine::Vec2 startPos;              // kick-off position: where the disc was on its first frame
     engine::Handle<engine::Joystick> joystick;
     engine::Handle<engine::GameObject> ball;  // the ball while inside this disc's trigger area
-    std::string sceneName;                    // the active scene on the first frame
 
     // Back on the kick-off position, standing still.
     void ResetPosition();
+    // Pushes the ball in the trigger area away from the disc with the force (ball - disc) x `speed` for one
+    // step; false when the ball is out of reach.
+    bool KickBall(float speed);
 
     void Start() override;
     void Update() override;
@@ -43,7 +47,9 @@ class Player : public engine::Component {
     static void Register();
 
   private:
+    PitchRules::Drive drive() const;
     void MovePlayer();
     void GetPosition();
-    void ShootWithSpace();
+
+    engine::Handle<PitchRules> pitch_;  // the scene's controller, found on the first frame
 };

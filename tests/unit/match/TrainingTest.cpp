@@ -267,6 +267,27 @@ TEST_F(TrainingTest, BackDuringTheGoalBannerDoesNothing) {
     EXPECT_TRUE(Find("BackDialog").activeSelf());
 }
 
+// "No" on a closed dialog starts nothing that would hold the back button up; the dialog's own buttons
+// get their actions once it has first opened.
+TEST_F(TrainingTest, NoOnAClosedDialogDoesNothingAndTheDialogsButtonsActOnceItIsOpen) {
+    offline().BackNoBtn();
+    EXPECT_EQ(engine::Tween::RunningCount(), 0);
+    auto& no = *Find("BackNoBtn").GetComponent<engine::Button>();
+    auto& yes = *Find("BackYesBtn").GetComponent<engine::Button>();
+    EXPECT_EQ(no.listenerCount() + yes.listenerCount(), 0u);
+    offline().BackBtn();
+    EXPECT_TRUE(Find("BackDialog").activeSelf());
+    Seconds(0.7);
+    EXPECT_EQ(yes.listenerCount(), 1u);
+    ASSERT_EQ(no.listenerCount(), 1u);
+    no.Click();
+    Seconds(0.7);
+    EXPECT_FALSE(Find("BackDialog").activeSelf());
+    offline().BackBtn();
+    Seconds(0.7);
+    EXPECT_EQ(no.listenerCount(), 1u) << "wired once";
+}
+
 TEST_F(TrainingTest, ButtonsOnTheCanvasRunTheirActions) {
     Find("BackBtn").GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(Find("BackDialog").activeSelf());

@@ -163,6 +163,18 @@ TEST_F(OnlineTest, BackDialogOpensOnlyWhilePlayingAndYesLeavesTheRoom) {
     for (const std::string& event : Game::HandledEvents()) EXPECT_FALSE(fake->HasHandler(event)) << event;
 }
 
+TEST_F(OnlineTest, BackYesLeavesTheRoomEvenWhileTheDialogIsStillOpening) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    Find("BackBtn")->GetComponent<engine::Button>()->Click();
+    Frames(2);
+    fake->ClearEmits();
+    Find("BackYesBtn")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(fake->Emits(), std::vector<std::string>{R"(42["roomLeave"])"});
+    Frames(1);
+    EXPECT_EQ(app->scenes().activeName(), "Menu");
+}
+
 TEST_F(OnlineTest, ControlSideAndSoundPreferencesApplyWhenTheMatchOpens) {
     StoredPrefs::SetInt("control", 1);
     StoredPrefs::SetInt("sound", 1);
@@ -260,4 +272,26 @@ TEST_F(OnlineTest, OwnersClockKeepsTimeAtAHighFrameRate) {
     // Half a second of frames only a few float steps (1.9e-6 near 20 s) long.
     for (int i = 0; i < 50000; ++i) app->Frame(1e-5f);
     EXPECT_NEAR(game().timer, 19.5f, 1e-3f);
+}
+
+// The match asks the connection for its client each time it sends: once the connection object and
+// its client are gone nothing is sent, and a new connection's client gets the reports.
+TEST_F(OnlineTest, ReportsGoToTheConnectionsCurrentClientAndNowhereWhileThereIsNone) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    engine::GameObject* holder = app->scenes().Find("UserManager");
+    ASSERT_TRUE(holder);
+    engine::GameObject::Destroy(holder);
+    fake = nullptr;  // freed with the connection object at the end of the next frame
+    Frames(3);
+    ASSERT_EQ(SocketManager::Instance, nullptr);
+    EXPECT_EQ(game().status, Game::Status::PLAYING);
+
+    std::string error;
+    auto again = engine::templates::Build(*app->resources().GetTemplate("UserManager"), error);
+    ASSERT_TRUE(again) << error;
+    app->scenes().active().AdoptRoot(std::move(again));
+    ASSERT_TRUE(fake);
+    Frames(2);
+    EXPECT_FALSE(Sent("gameData").empty());
 }

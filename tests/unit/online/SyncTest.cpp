@@ -279,3 +279,35 @@ TEST_F(OnlineTest, GoldenGoalStatusShowsNoResultAndStopsReports) {
     EXPECT_TRUE(Sent("gameData").empty());
     EXPECT_TRUE(Sent("timeUp").empty());
 }
+
+// On the online pitch only the own disc records the ball, asks to hide the kick-off marker when it
+// reaches it during play and shoots on the space key, through the server; the posts make no sound.
+TEST_F(OnlineTest, OnlyTheOwnDiscRecordsTheBallAndShootsWithSpaceAndThePostsAreSilent) {
+    EnterMatch(TwoOnOne());
+    StartPlay();
+    fake->ClearEmits();
+    PlaceBall(disc("r2")->rb->position() + Vec2{0.75f, 0.0f});  // in its trigger area, not touching it
+    Frames(2);
+    EXPECT_FALSE(disc("r2")->ball);
+    EXPECT_TRUE(Sent("disableLeftRight").empty());
+
+    PlaceBall(disc("me")->rb->position() + Vec2{0.75f, 0.0f});
+    Frames(2);
+    ASSERT_TRUE(disc("me")->ball);
+    EXPECT_EQ(Sent("disableLeftRight").size(), 1u);  // red's kick-off marker is shown at the start
+    app->input().PressKey(engine::Key::Space);
+    Frames(1);
+    app->input().ReleaseKey(engine::Key::Space);
+    EXPECT_EQ(Sent("throwBall").size(), 1u);
+    EXPECT_EQ(sounds().lastPlayed(), Clip("kick"));
+
+    int played = sounds().playCount();
+    PlaceBall({9.5f, 1.6f}, {10.0f, 0.0f});
+    float slowest = 10.0f;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        slowest = std::min(slowest, ballRb().velocity().x);
+    }
+    EXPECT_LT(slowest, 0.0f) << "the ball hit the post";
+    EXPECT_EQ(sounds().playCount(), played);
+}

@@ -1,7 +1,6 @@
-// Synchronisation of the online match: the start handshake, ownership, state reports, the ball
-// correction, kicks, goals and the clock, as the controller exchanges them through the server.
+// The online match's server events and what it sends: the start handshake, ownership, state reports
+// and kicks (applied by MatchSync), goals and the clock.
 #include <spdlog/spdlog.h>
-#include <algorithm>
 #include <string>
 
 #include "connection/Constants.h"
@@ -12,7 +11,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
-#include "match/ClockAnimator.h"
 #include "match/Game.h"
 #include "match/MatchMessages.h"
 #include "match/PitchView.h"
@@ -22,15 +20,10 @@
 using engine::App;
 using engine::GameObject;
 using engine::Tween;
-using engine::Vec2;
 
 namespace {
 // Camera zoom of the start countdown: orthographic size from 10 to 5 over 3 s.
 constexpr float kZoomFrom = 10.0f, kZoomTo = 5.0f, kZoomSeconds = 3.0f;
-
-void AppendText(net::Json& payload, const char* key, float value) {
-    payload[key] = net::FormatFloat(value);
-}
 }  // namespace
 
 // Start handshake
@@ -80,61 +73,19 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
     if (ballBehaviour_) ballBehaviour_->local = true;
 }
 
-// State reports and the ball correction
+// State reports and the ball correction (both every physics step, the correction in every state)
 
 void Game::FixedUpdate() {
-    if (status == Status::PLAYING) RefreshReport();
-    CorrectBall();
-}
-
-void Game::RefreshReport() {
-    if (myPlayerRb) report.SetPlayer(myPlayerRb->velocity(), myPlayerRb->position());
-    if (owner) report.SetTime(timer);
-    if (ball) report.SetBall(ball->velocity(), ball->position());
-}
-
-void Game::CorrectBall() {
-    if (!ball) return;
-    ballVelocity = {std::clamp(ballVelocity.x, -kBallSpeedLimit, kBallSpeedLimit),
-                    std::clamp(ballVelocity.y, -kBallSpeedLimit, kBallSpeedLimit)};
-    ballPosition = {std::clamp(ballPosition.x, -kBallBoundX, kBallBoundX),
-                    std::clamp(ballPosition.y, -kBallBoundY, kBallBoundY)};
-    float dt = App::Get().fixedDeltaTime();
-    Vec2 v = ball->velocity();
-    ball->SetVelocity(v + (ballVelocity - v) * std::clamp(6.0f * dt, 0.0f, 1.0f));
-    Vec2 p = ball->position();
-    ball->SetPosition(p + (ballPosition - p) * std::clamp(dt, 0.0f, 1.0f));
+    if (status == Status::PLAYING)
+        sync_.Refresh(myPlayerRb.get(), owner ? std::optional<float>(timer) : std::nullopt, ball.get());
+    if (ball) sync_.CorrectBall(*ball, App::Get().fixedDeltaTime());
 }
 
 void Game::OnGameData(const net::Json& e) {
-    const net::Json* data = e.is_object() && e.contains("data") ? &e["data"] : nullptr;
-    if (!data || !data->is_array()) {
-        spdlog::warn("\"OnGameData\" without a \"data\" list; ignored");
-        return;
-    }
-    MotionRecord record;
-    std::string why;
-    for (size_t i = 0; i < data->size(); ++i) {
-        if (i >= kMaxRecords) {
-            spdlog::warn("\"OnGameData\": {} records beyond the first {} skipped", data->size() - kMaxRecords,
-                         kMaxRecords);
-            break;
-        }
-        if (!ReadMotionRecord((*data)[i], record, why)) {
-            spdlog::warn("\"OnGameData\": record {} skipped: {}", i, why);
-            continue;
-        }
-        if (record.isBall) {
-            ballPosition = record.position;
-            ballVelocity = record.velocity;
-            continue;
-        }
-        MovePlayer(*record.sid, record.velocity.x, record.velocity.y, record.position.x, record.position.y);
-        if (!owner && record.time) {
-            timer = static_cast<float>(*record.time);
-            ShowClock();
-        }
-    }
+    sync_.Apply(e, [this](const MotionRecord& r) {
+        MovePlayer(*r.sid, r.velocity.x, r.velocity.y, r.position.x, r.position.y);
+        if (!owner && r.time) clock_.Set(static_cast<float>(*r.time));
+    });
 }
 
 // Kicks
@@ -142,51 +93,30 @@ void Game::OnGameData(const net::Json& e) {
 void Game::SendKick(const char* event) {
     if (!myPlayer || !myPlayer->ball || !ball || !myPlayerRb) return;
     PlayOnce(ballKick);
-    Vec2 v = ball->velocity();
-    Vec2 p = ball->position();
-    Vec2 s = p - myPlayerRb->position();
-    net::Json kick = net::Json::object();
-    AppendText(kick, "vx", v.x);
-    AppendText(kick, "vy", v.y);
-    AppendText(kick, "px", p.x);
-    AppendText(kick, "py", p.y);
-    AppendText(kick, "sx", s.x);
-    AppendText(kick, "sy", s.y);
-    Send(event, kick);
-}
-
-void Game::Kick(const char* event, const net::Json& e, float speed) {
-    KickMessage kick;
-    std::string why;
-    if (!ReadKick(e, kick, why)) {
-        spdlog::warn("\"{}\" ignored: {}", event, why);
-        return;
-    }
-    if (!ball) return;
-    ballVelocity = kick.velocity;
-    ball->SetVelocity(kick.velocity);
-    ballPosition = kick.position;
-    ball->SetPosition(kick.position);
-    ball->AddForce(kick.shot * speed);
+    Send(event, MatchSync::KickPayload(*ball, myPlayerRb->position()));
 }
 
 void Game::OnThrowBall(const net::Json& e) {
-    Kick("throwBall", e, Constants::SHOOT_SPEED);
+    sync_.ApplyKick("throwBall", e, Constants::SHOOT_SPEED, ball.get());
 }
 
 void Game::OnThrowBallPass(const net::Json& e) {
-    Kick("throwBallPass", e, Constants::PASS_SPEED);
+    sync_.ApplyKick("throwBallPass", e, Constants::PASS_SPEED, ball.get());
 }
 
 // Goals
 
-void Game::Goal(int side) {
+void Game::Goal(Side scorer) {
     if (goal || status != Status::PLAYING) return;
     goal = true;
     status = Status::GOAL;
     net::Json payload = net::Json::object();
-    payload["side"] = side == 0 ? "0" : "1";
+    payload["side"] = GoalSideText(scorer);
     Send("goal", payload);
+}
+
+void Game::Goal(int side) {
+    if (auto scorer = SideOfNumber(side)) Goal(*scorer);
 }
 
 void Game::ShowScores() {
@@ -195,28 +125,22 @@ void Game::ShowScores() {
 }
 
 void Game::OnGoal(const net::Json& e) {
-    auto side = ReadGoalSide(e);
-    if (!side) {
+    auto scorer = ReadGoalSide(e);
+    if (!scorer) {
         spdlog::warn("\"goal\" without a \"side\" of \"0\" or \"1\"; ignored");
         return;
     }
     goal = true;
     // The marker shown is the kick-off half of the side that conceded.
-    if (*side != 0) {
-        ++blueGoal;
-        if (leftStart) leftStart->SetActive(true);
-        if (rightStart) rightStart->SetActive(false);
-        StartRoutine(GoalPlayerAnim(bluePlayers, 2));
-    } else {
-        ++redGoal;
-        if (leftStart) leftStart->SetActive(false);
-        if (rightStart) rightStart->SetActive(true);
-        StartRoutine(GoalPlayerAnim(redPlayers, 1));
-    }
+    bool blue = *scorer == BLUE;
+    ++(blue ? blueGoal : redGoal);
+    if (leftStart) leftStart->SetActive(blue);
+    if (rightStart) rightStart->SetActive(!blue);
+    StartRoutine(GoalPlayerAnim(blue ? bluePlayers : redPlayers, *scorer));
     ShowScores();
     if (status == Status::FINISH) return;
     status = Status::GOAL;
-    PlayOnce(*side == mySide ? goalPositive : goalNegative);
+    PlayOnce(*scorer == mySide ? goalPositive : goalNegative);
     PlayGoalBanner();
 }
 
@@ -238,14 +162,13 @@ void Game::OnGoalFinish(const net::Json&) {
         p->ResetPosition();
     }
     if (ballBehaviour_) {
-        ballPosition = ballBehaviour_->startPos;
-        ballVelocity = {};
+        sync_.ResetBall(ballBehaviour_->startPos);
         ballBehaviour_->ResetPosition();
     }
     goal = false;
     if (status == Status::FINISH) return;
-    if (OpposingSideEmpty()) {
-        WinIfAlone();
+    if (auto own = OwnTeam(); own && OpposingSideEmpty()) {
+        WinIfAlone(*own);
         return;
     }
     status = Status::PLAYING;
@@ -264,8 +187,7 @@ void Game::OnTime(const net::Json& e) {
         spdlog::warn("\"time\" without a number \"time\"; ignored");
         return;
     }
-    timer = *time;
-    ShowClock();
+    clock_.Set(*time);
 }
 
 void Game::OnTimeUp(const net::Json& e) {
@@ -275,23 +197,21 @@ void Game::OnTimeUp(const net::Json& e) {
         spdlog::warn("\"timeUp\" ignored: {}", why);
         return;
     }
-    timer = 0.0f;
-    ShowClock();
+    clock_.Set(0.0f);
     redGoal = t.redGoal;
     blueGoal = t.blueGoal;
     ShowScores();
     status = static_cast<Status>(t.status);
     if (t.status != static_cast<int>(Status::FINISH)) {
-        if (timerAnimation) timerAnimation->Play("Timer");
+        clock_.Alert();
         return;
     }
-    const char* side = mySide == 0 ? "red" : "blue";
-    int mine = mySide == 0 ? redGoal : blueGoal;
-    int theirs = mySide == 0 ? blueGoal : redGoal;
+    int mine = mySide == RED ? redGoal : blueGoal;
+    int theirs = mySide == RED ? blueGoal : redGoal;
     if (mine > theirs)
-        ShowWinScreen(side);
+        ShowWinScreen(mySide);
     else if (mine < theirs)
-        ShowLoseScreen(side);
+        ShowLoseScreen(mySide);
     else
-        ShowDrawScreen(side);
+        ShowDrawScreen(mySide);
 }

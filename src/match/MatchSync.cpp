@@ -1,0 +1,98 @@
+#include "match/MatchSync.h"
+
+#include <spdlog/spdlog.h>
+#include <algorithm>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "net/Json.h"
+
+using engine::Vec2;
+
+void MatchSync::Init(const std::string& sid) {
+    report_.Init(sid);
+}
+
+void MatchSync::HoldBall(const engine::Rigidbody2D& ball) {
+    ballVelocity_ = ball.velocity();
+    ballPosition_ = ball.position();
+}
+
+void MatchSync::ResetBall(Vec2 spot) {
+    ballPosition_ = spot;
+    ballVelocity_ = {};
+}
+
+void MatchSync::Refresh(const engine::Rigidbody2D* disc, std::optional<float> ownerSecondsLeft,
+                        const engine::Rigidbody2D* ball) {
+    if (disc) report_.SetPlayer(disc->velocity(), disc->position());
+    if (ownerSecondsLeft) report_.SetTime(*ownerSecondsLeft);
+    if (ball) report_.SetBall(ball->velocity(), ball->position());
+}
+
+void MatchSync::CorrectBall(engine::Rigidbody2D& ball, float dt) {
+    ballVelocity_ = {std::clamp(ballVelocity_.x, -kBallSpeedLimit, kBallSpeedLimit),
+                     std::clamp(ballVelocity_.y, -kBallSpeedLimit, kBallSpeedLimit)};
+    ballPosition_ = {std::clamp(ballPosition_.x, -kBallBoundX, kBallBoundX),
+                     std::clamp(ballPosition_.y, -kBallBoundY, kBallBoundY)};
+    Vec2 v = ball.velocity();
+    ball.SetVelocity(v + (ballVelocity_ - v) * std::clamp(6.0f * dt, 0.0f, 1.0f));
+    Vec2 p = ball.position();
+    ball.SetPosition(p + (ballPosition_ - p) * std::clamp(dt, 0.0f, 1.0f));
+}
+
+void MatchSync::Apply(const net::Json& payload, const std::function<void(const MotionRecord&)>& onPlayer) {
+    const net::Json* data = payload.is_object() && payload.contains("data") ? &payload["data"] : nullptr;
+    if (!data || !data->is_array()) {
+        spdlog::warn("\"OnGameData\" without a \"data\" list; ignored");
+        return;
+    }
+    MotionRecord record;
+    std::string why;
+    for (size_t i = 0; i < data->size(); ++i) {
+        if (i >= kMaxRecords) {
+            spdlog::warn("\"OnGameData\": {} records beyond the first {} skipped", data->size() - kMaxRecords,
+                         kMaxRecords);
+            break;
+        }
+        if (!ReadMotionRecord((*data)[i], record, why)) {
+            spdlog::warn("\"OnGameData\": record {} skipped: {}", i, why);
+            continue;
+        }
+        if (record.isBall) {
+            ballPosition_ = record.position;
+            ballVelocity_ = record.velocity;
+        } else {
+            onPlayer(record);
+        }
+    }
+}
+
+net::Json MatchSync::KickPayload(const engine::Rigidbody2D& ball, Vec2 kicker) {
+    Vec2 v = ball.velocity();
+    Vec2 p = ball.position();
+    Vec2 s = p - kicker;
+    net::Json kick = net::Json::object();
+    kick["vx"] = net::FormatFloat(v.x);
+    kick["vy"] = net::FormatFloat(v.y);
+    kick["px"] = net::FormatFloat(p.x);
+    kick["py"] = net::FormatFloat(p.y);
+    kick["sx"] = net::FormatFloat(s.x);
+    kick["sy"] = net::FormatFloat(s.y);
+    return kick;
+}
+
+void MatchSync::ApplyKick(const char* event, const net::Json& payload, float speed,
+                          engine::Rigidbody2D* ball) {
+    KickMessage kick;
+    std::string why;
+    if (!ReadKick(payload, kick, why)) {
+        spdlog::warn("\"{}\" ignored: {}", event, why);
+        return;
+    }
+    if (!ball) return;
+    ballVelocity_ = kick.velocity;
+    ball->SetVelocity(kick.velocity);
+    ballPosition_ = kick.position;
+    ball->SetPosition(kick.position);
+    ball->AddForce(kick.shot * speed);
+}

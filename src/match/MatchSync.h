@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+#include "match/MatchMessages.h"
+#include "match/StateReport.h"
+#include "net/Socket.h"
+
+namespace engine {
+class Rigidbody2D;
+}
+
+// The state synchronisation of an online match: the state report this client keeps sending, the ball
+// target that relayed ball records and kicks set, and the pull of the ball toward it every physics
+// step. Every client runs the same correction, so the balls of all clients stay together.
+class MatchSync {
+  public:
+    // The ball target is held within these bounds (units per second, world units).
+    static constexpr float kBallSpeedLimit = 20.0f;
+    static constexpr float kBallBoundX = 11.8f;
+    static constexpr float kBallBoundY = 6.68f;
+    // More records than this in one "OnGameData" are not applied (six discs and a ball is seven).
+    static constexpr std::size_t kMaxRecords = 32;
+
+    // Starts the report over for the client with socket id `sid`.
+    void Init(const std::string& sid);
+    // The target becomes the ball's own state, which holds it there until a record arrives.
+    void HoldBall(const engine::Rigidbody2D& ball);
+    // The target after a goal: still, on the kick-off spot.
+    void ResetBall(engine::Vec2 spot);
+    // Where the ball is pulled (world units, units per second); the controller exposes them as its
+    // `ballPosition` and `ballVelocity`.
+    engine::Vec2& targetPosition() { return ballPosition_; }
+    engine::Vec2& targetVelocity() { return ballVelocity_; }
+
+    // Rewrites the report in place: the local disc, the owner's time left (none unless this client
+    // owns the room) and the ball as this client sees it. Missing bodies leave their record as it is.
+    void Refresh(const engine::Rigidbody2D* disc, std::optional<float> ownerSecondsLeft,
+                 const engine::Rigidbody2D* ball);
+    // The state report {"player", "ball"}, valid as long as this object.
+    const net::Json& report() const { return report_.jsonAll(); }
+
+    // Moves the ball one physics step of `dt` seconds toward the target, held within the bounds first.
+    void CorrectBall(engine::Rigidbody2D& ball, float dt);
+
+    // Applies an "OnGameData" payload in list order: a ball record sets the target, and every valid
+    // player record goes to `onPlayer`. Bad records are logged and skipped, records past kMaxRecords too.
+    void Apply(const net::Json& payload, const std::function<void(const MotionRecord&)>& onPlayer);
+
+    // The "throwBall" / "throwBallPass" payload for a kick of `ball` by the disc at `kicker`.
+    static net::Json KickPayload(const engine::Rigidbody2D& ball, engine::Vec2 kicker);
+    // Applies the server's echo of a kick named `event`: the ball and the target take the state the
+    // kicker saw, then the ball gets the force shot x `speed` for one step. A bad message is logged and
+    // changes nothing.
+    void ApplyKick(const char* event, const net::Json& payload, float speed, engine::Rigidbody2D* ball);
+
+  private:
+    StateReport report_;  // jsonPlayer, jsonBall and jsonAll, reused for every report
+    engine::Vec2 ballPosition_, ballVelocity_;
+};
