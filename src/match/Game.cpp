@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
+#include "connection/ClientNotices.h"
 #include "connection/Constants.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
@@ -9,9 +12,11 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Notice.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Popup.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
 #include "match/ClockAnimator.h"
@@ -68,6 +73,8 @@ const std::vector<std::string>& Game::HandledEvents() {
 
 void Game::Awake() {
     if (!Instance) Instance = this;
+    engine::Notice<ConnectionLost>::Subscribe(
+        *this, [this](const ConnectionLost&) { LoseConnection("the connection reported the loss"); });
 }
 
 void Game::OnEnable() {
@@ -97,7 +104,9 @@ void Game::RegisterHandlers() {
     auto self = HandleTo(this);
     for (const Route& r : Routes())
         client->On(r.event, [self, fn = r.handler](const net::Json& e) {
-            if (self) (self.get()->*fn)(e);
+            if (!self) return;
+            self->lastHeard_ = App::Get().time();
+            (self.get()->*fn)(e);
         });
     handlersRegistered_ = true;
 }
@@ -283,6 +292,7 @@ void Game::Update() {
         else
             BackBtn();
     }
+    WatchConnection();
     if (status != Status::PLAYING) return;
     // The newest report replaces one the connection has not sent yet, so reports never queue up.
     if (net::Socket* client = Client()) client->EmitLatest("gameData", sync_.report());
@@ -406,6 +416,49 @@ void Game::ShowDrawScreen(Side teamSide) {
 void Game::ShowResult(ResultSequence::Result result, Side teamSide) {
     backDialog_.Hide();
     results_.Show(result, teamSide);
+}
+
+void Game::WatchConnection() {
+    // Relays flow only while play runs (not in the countdown or a goal's celebration), so the silence is
+    // counted from the moment play (re)starts.
+    double now = App::Get().time();
+    if (status == Status::PLAYING) {
+        if (watched_ != Status::PLAYING)
+            lastHeard_ = std::max(lastHeard_, now);
+        else if (now - lastHeard_ > kSilenceSeconds) {
+            // A path that went half-open: the transport has not noticed, so ask for a new connection.
+            if (net::Socket* client = Client()) client->Reconnect();
+            LoseConnection("no word from the server while playing");
+        }
+    }
+    watched_ = status;
+}
+
+void Game::LoseConnection(const char* why) {
+    if (status == Status::FINISH || connectionLost_) return;
+    spdlog::warn("online match: the connection is lost ({}); the match ends here", why);
+    status = Status::FINISH;
+    backDialog_.Hide();
+    GameObject* parent = screens ? screens.get() : nullptr;
+    GameObject* message = parent ? engine::templates::Instantiate("ConnectionLost", *parent) : nullptr;
+    if (!message) return;
+    message->SetName("ConnectionLost");
+    connectionLost_ = message->handle();
+    GameObject* background = message->Find("Background");
+    GameObject* box = message->Find("Box");
+    auto wireHome = [self = HandleTo(this), message = message->handle()] {
+        GameObject* home = message ? message->FindDeep("ConnectionLostHomeBtn") : nullptr;
+        auto* button = home ? home->GetComponent<engine::Button>() : nullptr;
+        if (!button || !self) return;
+        button->RemoveAllListeners();
+        button->AddListener([self] {
+            if (self) self->WinLoseHomeBtn();
+        });
+    };
+    if (background && box)
+        engine::popup::Open(*message, *background, *box, wireHome);
+    else
+        wireHome();
 }
 
 void Game::WinLoseHomeBtn() {

@@ -75,6 +75,10 @@ class Game : public PitchController {
     // The result screens' home button: leave the room and go back to the menu.
     void WinLoseHomeBtn();
 
+    // Seconds of play without a single event from the server after which the link counts as lost: the
+    // server relays every member's report, this client's own included, many times a second.
+    static constexpr double kSilenceSeconds = 5.0;
+
     // The eleven in-match event names, in registration order.
     static const std::vector<std::string>& HandledEvents();
 
@@ -148,6 +152,10 @@ class Game : public PitchController {
     void ShowLoseScreen(Side teamSide);
     void ShowDrawScreen(Side teamSide);
     void ShowResult(ResultSequence::Result result, Side teamSide);
+    // A lost or silent link ends the match for this player: the server has taken him out of the room.
+    // The match stops here, and a message with a home button says why.
+    void WatchConnection();
+    void LoseConnection(const char* why);
 
     std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
     engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side
@@ -159,4 +167,7 @@ class Game : public PitchController {
     bool handlersRegistered_ = false;
     bool buttonsWired_ = false;
     bool spawned_ = false;
+    double lastHeard_ = 0.0;                             // game time of the last event from the server
+    Status watched_ = Status::NONE;                      // the status the connection watch saw last frame
+    engine::Handle<engine::GameObject> connectionLost_;  // the message, once shown
 };

@@ -58,7 +58,8 @@ void Game::OnAllPlayerReady(const net::Json&) {
             if (zoomed) zoomed->orthographicSize = kZoomTo;
             if (!self) return;
             if (self->myPlayer) self->myPlayer->canMove = true;
-            self->status = Status::PLAYING;
+            // A match that ended during the countdown (a lost connection, the other side gone) stays over.
+            if (self->status == Status::NONE) self->status = Status::PLAYING;
         });
 }
 

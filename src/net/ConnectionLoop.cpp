@@ -488,6 +488,13 @@ void ConnectionLoop::Close() {
     asio::post(impl_->strand, [impl = impl_.get()] { impl->DoClose(false); });
 }
 
+void ConnectionLoop::Reconnect() {
+    asio::post(impl_->strand, [impl = impl_.get()] {
+        if (impl->state == Impl::State::Connected)
+            impl->Lost("transport error", "the game found the link silent");
+    });
+}
+
 void ConnectionLoop::OutboundReady() {
     asio::post(impl_->strand, [impl = impl_.get()] { impl->StartWrite(); });
 }

@@ -25,6 +25,7 @@ class ConnectionLoop {
 
     void Start();                         // connect, unless connected or connecting already
     void Close();                         // "io client disconnect": no reconnection until Start()
+    void Reconnect();                     // a connected session is dropped as by a transport error
     void OutboundReady();                 // frames wait in the outbound queue
     void SetPreamble(std::string frame);  // sent first after every connect answer; empty for none
 

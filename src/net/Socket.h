@@ -32,6 +32,9 @@ class Socket {
     // Called from Poll() for every change of the connection, in order with the events; one listener.
     using ConnectionListener = std::function<void(const ConnectionEvent& change)>;
     virtual void SetConnectionListener(ConnectionListener listener) = 0;
+    // Drops the connection and connects again at once, as after a transport error: for a link that has
+    // gone silent without the transport noticing (a half-open path). Nothing while not connected.
+    virtual void Reconnect() = 0;
     // Delivers queued events to their handlers in arrival order; called once per frame by the game loop.
     virtual void Poll() = 0;
 };

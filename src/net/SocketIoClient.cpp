@@ -72,6 +72,10 @@ void SocketIoClient::Start() {
     if (loop_) loop_->Start();
 }
 
+void SocketIoClient::Reconnect() {
+    if (loop_ && connected_) loop_->Reconnect();
+}
+
 void SocketIoClient::Close() {
     closed_ = true;
     if (loop_) loop_->Close();

@@ -48,6 +48,7 @@ class SocketIoClient final : public Socket {
     void SetConnectionListener(ConnectionListener listener) override {
         connectionListener_ = std::move(listener);
     }
+    void Reconnect() override;
 
   private:
     void EmitFrame(const std::string& event, const Json* payload, OutboundQueue::Kind kind);

@@ -151,3 +151,25 @@ TEST_F(ConnectionFault, HalfOpenForTenSecondsThenANewPath) {
     EXPECT_TRUE(Recovers());
     EXPECT_TRUE(ANewSearchFindsAMatch());
 }
+
+TEST_F(ConnectionFault, DroppedInAnOnlineMatch) {
+    ASSERT_TRUE(Search());
+    ASSERT_TRUE(person->WaitForScene("Online", 40)) << person->Log();
+    // Once play runs, the link drops: the match ends here with a message, and its button goes home.
+    ASSERT_TRUE(person->WaitFor(
+        Json{{"cmd", "get"}, {"path", "//ShootBtn"}}, [](const Json& a) { return a.value("visible", false); },
+        15));
+    person->Send(Json{{"cmd", "wait"}, {"seconds", 4.0}});
+    proxy->Command("drop");
+    ASSERT_TRUE(person->WaitFor(
+        Json{{"cmd", "get"}, {"path", "//ConnectionLostHomeBtn"}},
+        [](const Json& a) { return a.value("visible", false); }, 10))
+        << person->Log();
+    person->Send(Json{{"cmd", "wait"}, {"seconds", 0.8}});
+    EXPECT_TRUE(person->Send(Json{{"cmd", "screenshot"}, {"path", data + "/connection-lost.png"}})
+                    .value("ok", false));
+    ASSERT_TRUE(person->ClickWhenReady("//ConnectionLostHomeBtn"));
+    ASSERT_TRUE(person->WaitForScene("Menu", 10));
+    EXPECT_TRUE(Recovers());
+    EXPECT_TRUE(ANewSearchFindsAMatch());
+}

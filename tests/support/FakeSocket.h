@@ -27,6 +27,9 @@ class FakeSocket final : public net::Socket {
     void SetConnectPreamble(const std::string& event, const net::Json& payload) override;
     void ClearConnectPreamble() override { preamble_.clear(); }
     void SetConnectionListener(ConnectionListener listener) override { listener_ = std::move(listener); }
+    void Reconnect() override { ++reconnects_; }
+    // How many times Reconnect() was asked for.
+    int Reconnects() const { return reconnects_; }
     void Poll() override;
 
     // Every emit so far, oldest first, as wire text. Reserved names are refused, as by the real client.
@@ -79,6 +82,7 @@ class FakeSocket final : public net::Socket {
     std::string id_;
     bool connected_ = false;
     int handlerFailures_ = 0;
+    int reconnects_ = 0;
     net::EventWriter writer_;
 };
 
