@@ -1,7 +1,9 @@
 #include "Template.h"
 
 #include <spdlog/spdlog.h>
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "App.h"
 #include "Audio.h"
@@ -25,6 +27,53 @@ namespace {
 std::map<std::string, ComponentFactory, std::less<>>& Registry() {
     static std::map<std::string, ComponentFactory, std::less<>> registry;
     return registry;
+}
+
+std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& HandReadProperties() {
+    static std::map<std::string, std::set<std::string, std::less<>>, std::less<>> keys;
+    return keys;
+}
+
+// The closest of `known` to a misspelt key, when it is a slip of one or two letters.
+std::string Suggestion(const std::string& key, const std::set<std::string, std::less<>>& known) {
+    auto distance = [](const std::string& a, const std::string& b) {
+        std::vector<size_t> row(b.size() + 1);
+        for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+        for (size_t i = 1; i <= a.size(); ++i) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= b.size(); ++j) {
+                size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    std::string best;
+    size_t bestDistance = 3;
+    for (const std::string& k : known)
+        if (size_t d = distance(key, k); d < bestDistance && d < k.size()) best = k, bestDistance = d;
+    return best.empty() ? std::string() : " (did you mean \"" + best + "\"?)";
+}
+
+bool UnknownKey(const std::string& where, const std::string& key,
+                const std::set<std::string, std::less<>>& known, std::string& error) {
+    error = where + ": unknown key \"" + key + "\"" + Suggestion(key, known);
+    return false;
+}
+
+// Reads one block of keys (an engine part, a rect) with `read`, then refuses keys it did not look up.
+template <class Read>
+bool ReadBlock(const json& block, const std::string& where, std::string& error, Read read) {
+    if (!block.is_object()) {
+        error = where + ": must be an object";
+        return false;
+    }
+    KeyUse use(block);
+    if (!read(block)) return false;
+    std::vector<std::string> unread = use.Unread();
+    return unread.empty() || UnknownKey(where, unread.front(), use.read(), error);
 }
 
 bool ApplyAnchorPreset(const std::string& preset, RectTransform& r) {
@@ -68,18 +117,20 @@ bool ReadRect(const json& j, RectTransform& r, const std::string& where, std::st
         return false;
     }
     if (!j.is_object()) {
-        error = where + ": \"rect\" must be an object or a preset name";
+        error = where + ": must be an object or a preset name";
         return false;
     }
-    PropertyReader rd{j, where, error};
-    std::string preset;
-    if (!rd.String("anchor", preset)) return false;
-    if (!preset.empty() && !ApplyAnchorPreset(preset, r)) {
-        error = where + ": unknown anchor preset \"" + preset + "\"";
-        return false;
-    }
-    return rd.Vec("anchorMin", r.anchorMin) && rd.Vec("anchorMax", r.anchorMax) && rd.Vec("pivot", r.pivot) &&
-           rd.Vec("pos", r.anchoredPosition) && rd.Vec("size", r.sizeDelta);
+    return ReadBlock(j, where, error, [&](const json& b) {
+        PropertyReader rd{b, where, error};
+        std::string preset;
+        if (!rd.String("anchor", preset)) return false;
+        if (!preset.empty() && !ApplyAnchorPreset(preset, r)) {
+            error = where + ": unknown anchor preset \"" + preset + "\"";
+            return false;
+        }
+        return rd.Vec("anchorMin", r.anchorMin) && rd.Vec("anchorMax", r.anchorMax) &&
+               rd.Vec("pivot", r.pivot) && rd.Vec("pos", r.anchoredPosition) && rd.Vec("size", r.sizeDelta);
+    });
 }
 
 template <class T>
@@ -199,58 +250,91 @@ bool ReadLayout(GameObject& o, const json& j, const std::string& where, std::str
     return true;
 }
 
-// The engine's own component types, addressed by key in an object description.
-bool ReadEngineParts(GameObject& o, const json& d, const std::string& where, std::string& error) {
-    if (d.contains("image") && !ReadImage(o, d["image"], where + "/image", error)) return false;
-    if (d.contains("text") && !ReadText(o, d["text"], where + "/text", error)) return false;
-    if (d.contains("button")) {
-        auto& b = Ensure<Button>(o);
-        PropertyReader rd{d["button"], where + "/button", error};
-        if (!rd.Bool("interactable", b.interactable)) return false;
-        if (!o.GetComponent<Graphic>()) o.AddComponent<Image>().color = {1, 1, 1, 0};
-    }
-    if (d.contains("input") && !ReadInput(o, d["input"], where + "/input", error)) return false;
-    if (d.contains("scroll")) {
-        auto& s = Ensure<ScrollRect>(o);
-        PropertyReader rd{d["scroll"], where + "/scroll", error};
-        if (!rd.Bool("horizontal", s.horizontal) || !rd.Bool("vertical", s.vertical)) return false;
-        if (!o.GetComponent<Graphic>()) o.AddComponent<Image>().color = {1, 1, 1, 0};
-    }
-    if (d.contains("scrollbar")) {
-        auto& s = Ensure<Scrollbar>(o);
-        PropertyReader rd{d["scrollbar"], where + "/scrollbar", error};
-        if (!rd.Float("value", s.value) || !rd.Float("size", s.size)) return false;
-    }
-    if (d.contains("layout") && !ReadLayout(o, d["layout"], where + "/layout", error)) return false;
-    if (d.contains("canvas")) {
-        auto& c = Ensure<Canvas>(o);
-        PropertyReader rd{d["canvas"], where + "/canvas", error};
-        if (!rd.Int("sortingOrder", c.sortingOrder)) return false;
-    }
-    if (d.contains("camera")) {
-        auto& c = Ensure<Camera>(o);
-        PropertyReader rd{d["camera"], where + "/camera", error};
-        if (!rd.Float("size", c.orthographicSize) || !rd.Colour("background", c.background)) return false;
-    }
-    if (d.contains("sprite")) {
-        auto& s = Ensure<SpriteRenderer>(o);
-        PropertyReader rd{d["sprite"], where + "/sprite", error};
-        if (!rd.SpriteRef("sprite", s.sprite) || !rd.Vec("size", s.size) || !rd.Colour("color", s.color) ||
-            !rd.Int("order", s.sortingOrder))
-            return false;
-    }
-    if (d.contains("audio")) {
-        auto& a = o.AddComponent<AudioSource>();
-        PropertyReader rd{d["audio"], where + "/audio", error};
-        if (!rd.ClipRef("clip", a.clip) || !rd.Bool("loop", a.loop) ||
-            !rd.Bool("playOnAwake", a.playOnAwake) || !rd.Float("volume", a.volume))
-            return false;
-    }
-    if (d.contains("joystick")) {
-        auto& js = Ensure<Joystick>(o);
-        PropertyReader rd{d["joystick"], where + "/joystick", error};
-        if (!rd.Float("radius", js.radius)) return false;
-    }
+bool ReadButton(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& b = Ensure<Button>(o);
+    PropertyReader rd{j, where, error};
+    if (!rd.Bool("interactable", b.interactable)) return false;
+    if (!o.GetComponent<Graphic>()) o.AddComponent<Image>().color = {1, 1, 1, 0};
+    return true;
+}
+
+bool ReadScroll(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& s = Ensure<ScrollRect>(o);
+    PropertyReader rd{j, where, error};
+    if (!rd.Bool("horizontal", s.horizontal) || !rd.Bool("vertical", s.vertical)) return false;
+    if (!o.GetComponent<Graphic>()) o.AddComponent<Image>().color = {1, 1, 1, 0};
+    return true;
+}
+
+bool ReadScrollbar(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& s = Ensure<Scrollbar>(o);
+    PropertyReader rd{j, where, error};
+    return rd.Float("value", s.value) && rd.Float("size", s.size);
+}
+
+bool ReadCanvas(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& c = Ensure<Canvas>(o);
+    PropertyReader rd{j, where, error};
+    return rd.Int("sortingOrder", c.sortingOrder);
+}
+
+bool ReadCamera(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& c = Ensure<Camera>(o);
+    PropertyReader rd{j, where, error};
+    return rd.Float("size", c.orthographicSize) && rd.Colour("background", c.background);
+}
+
+bool ReadSprite(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& s = Ensure<SpriteRenderer>(o);
+    PropertyReader rd{j, where, error};
+    return rd.SpriteRef("sprite", s.sprite) && rd.Vec("size", s.size) && rd.Colour("color", s.color) &&
+           rd.Int("order", s.sortingOrder);
+}
+
+bool ReadAudio(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& a = o.AddComponent<AudioSource>();
+    PropertyReader rd{j, where, error};
+    return rd.ClipRef("clip", a.clip) && rd.Bool("loop", a.loop) && rd.Bool("playOnAwake", a.playOnAwake) &&
+           rd.Float("volume", a.volume);
+}
+
+bool ReadJoystick(GameObject& o, const json& j, const std::string& where, std::string& error) {
+    auto& js = Ensure<Joystick>(o);
+    PropertyReader rd{j, where, error};
+    return rd.Float("radius", js.radius);
+}
+
+// The engine's own component types, addressed by key in an object description, in the order they are
+// added to the object.
+struct EnginePart {
+    const char* key;
+    bool (*read)(GameObject& o, const json& block, const std::string& where, std::string& error);
+};
+const EnginePart kEngineParts[] = {
+    {"image", ReadImage},   {"text", ReadText},           {"button", ReadButton}, {"input", ReadInput},
+    {"scroll", ReadScroll}, {"scrollbar", ReadScrollbar}, {"layout", ReadLayout}, {"canvas", ReadCanvas},
+    {"camera", ReadCamera}, {"sprite", ReadSprite},       {"audio", ReadAudio},   {"joystick", ReadJoystick},
+};
+
+bool ReadPart(const EnginePart& part, GameObject& o, const json& block, const std::string& where,
+              std::string& error) {
+    return ReadBlock(block, where, error, [&](const json& b) { return part.read(o, b, where, error); });
+}
+
+// The keys of an element besides its engine parts.
+const std::set<std::string, std::less<>>& ElementKeys() {
+    static const std::set<std::string, std::less<>> keys = [] {
+        std::set<std::string, std::less<>> k = {"name",  "active",     "rect",     "position", "rotation",
+                                                "scale", "components", "children", "include"};
+        for (const EnginePart& p : kEngineParts) k.insert(p.key);
+        return k;
+    }();
+    return keys;
+}
+
+bool CheckElementKeys(const json& d, const std::string& where, std::string& error) {
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (!ElementKeys().count(it.key())) return UnknownKey(where, it.key(), ElementKeys(), error);
     return true;
 }
 
@@ -258,6 +342,7 @@ std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath
                                     std::string& error);
 
 bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth, std::string& error) {
+    if (!CheckElementKeys(d, where, error)) return false;
     PropertyReader rd{d, where, error};
     bool active = true;
     float rotation = o.localRotation;
@@ -269,8 +354,10 @@ bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth
     o.localRotation = rotation;
     o.localPosition = position;
     o.localScale = scale;
-    if (d.contains("rect") && !ReadRect(d["rect"], o.rect, where, error)) return false;
-    if (!ReadEngineParts(o, d, where, error)) return false;
+    if (d.contains("rect") && !ReadRect(d["rect"], o.rect, where + "/rect", error)) return false;
+    for (const EnginePart& part : kEngineParts)
+        if (d.contains(part.key) && !ReadPart(part, o, d[part.key], where + "/" + part.key, error))
+            return false;
     if (d.contains("children")) {
         if (!d["children"].is_array()) return rd.Fail("children", "must be an array");
         for (const json& c : d["children"]) {
@@ -290,13 +377,22 @@ bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth
                 error = where + ": unknown component type \"" + type + "\"";
                 return false;
             }
-            if (!it->second(o, c, error)) {
+            KeyUse use(c);
+            KeyUse::Note(c, "type");
+            auto declared = HandReadProperties().find(type);
+            if (declared != HandReadProperties().end())
+                for (const std::string& k : declared->second) KeyUse::Note(c, k);
+            Component* made = it->second(o, c, error);
+            if (!made) {
                 if (error.empty())
                     error = where + ": component \"" + type + "\" has bad properties";
                 else
                     error = where + ": " + error;
                 return false;
             }
+            std::vector<std::string> unread = use.Unread();
+            if (!unread.empty())
+                return UnknownKey(where + ": component \"" + type + "\"", unread.front(), use.read(), error);
         }
     }
     return true;
@@ -350,6 +446,11 @@ bool IsRegistered(std::string_view type) {
     return Registry().count(type) > 0;
 }
 
+void DeclareProperties(const std::string& type, std::vector<std::string> keys) {
+    auto& known = HandReadProperties()[type];
+    for (std::string& k : keys) known.insert(std::move(k));
+}
+
 std::unique_ptr<GameObject> Build(const json& description, std::string& error) {
     error.clear();
     return BuildAt(description, "", 0, error);
@@ -377,17 +478,18 @@ GameObject* Instantiate(std::string_view name, GameObject& parent) {
 
 void RegisterEngineComponents() {
     // Engine parts are read from keys ("image", "text", ...); this also lets a "components" entry name them.
-    auto keyed = [](const char* key) {
-        return [key](GameObject& o, const json& props, std::string& error) -> Component* {
-            json d = json::object();
-            d[key] = props;
-            if (!ReadEngineParts(o, d, o.name(), error)) return nullptr;
-            return o.components().empty() ? nullptr : o.components().back().get();
-        };
-    };
-    for (const char* k : {"image", "text", "button", "input", "scroll", "layout", "canvas", "camera",
-                          "sprite", "audio", "joystick"})
-        if (!IsRegistered(k)) RegisterComponent(k, keyed(k));
+    for (const EnginePart& part : kEngineParts) {
+        if (IsRegistered(part.key)) continue;
+        RegisterComponent(part.key,
+                          [&part](GameObject& o, const json& props, std::string& error) -> Component* {
+                              json block = props;
+                              block.erase("type");
+                              for (auto it = props.begin(); it != props.end(); ++it)
+                                  KeyUse::Note(props, it.key());
+                              if (!ReadPart(part, o, block, part.key, error)) return nullptr;
+                              return o.components().empty() ? nullptr : o.components().back().get();
+                          });
+    }
 }
 
 }  // namespace engine::templates

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,19 +15,23 @@ class Component;
 
 // Makes a component of a registered type on an object from its description in a template:
 // {"type": "Loading", ...properties}. Returns nullptr (with `error`) when the properties are bad.
+// Properties read with a PropertyReader count as known; a key nothing reads is an error.
 using ComponentFactory =
     std::function<Component*(GameObject& object, const nlohmann::json& props, std::string& error)>;
 
 // Turns template and scene descriptions into object trees.
 //
-// An object: {"name", "active", "rect": {"anchorMin", "anchorMax", "pivot", "pos", "size"} or "stretch",
-// "position": [x, y] (world), "rotation", "scale", "image": {...}, "text": {...}, "button": {},
-// "input": {...}, "scroll": {...}, "layout": {...}, "components": [{"type": ...}], "children": [...],
-// "include": "<template name>"}.
+// An object: {"name", "active", "rect": {"anchor", "anchorMin", "anchorMax", "pivot", "pos", "size"} or a
+// preset name, "position": [x, y] (world), "rotation", "scale", "image": {...}, "text": {...},
+// "button": {...}, "input": {...}, "scroll": {...}, "scrollbar": {...}, "layout": {...}, "canvas": {...},
+// "camera": {...}, "sprite": {...}, "audio": {...}, "joystick": {...}, "components": [{"type": ...}],
+// "children": [...], "include": "<template name>"}. Any other key is an error.
 namespace templates {
 
 void RegisterComponent(const std::string& type, ComponentFactory factory);
 bool IsRegistered(std::string_view type);
+// Keys of `type`'s properties that its factory reads by hand rather than with a PropertyReader.
+void DeclareProperties(const std::string& type, std::vector<std::string> keys);
 
 // Builds a detached tree from a description; nullptr with `error` naming the element on failure.
 std::unique_ptr<GameObject> Build(const nlohmann::json& description, std::string& error);

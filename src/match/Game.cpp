@@ -480,6 +480,8 @@ void Game::Register() {
             }
             return &c;
         });
+    engine::templates::DeclareProperties("Game", {"startWhistle", "finishWhistle", "goalNegative",
+                                                  "goalPositive", "ballKick", "winClip", "loseClip", "disc"});
     ClockAnimator::Register();
     WorldLabel::Register();
 }

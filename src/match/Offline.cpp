@@ -237,4 +237,6 @@ void Offline::Register() {
             }
             return &c;
         });
+    engine::templates::DeclareProperties(
+        "Offline", {"startWhistle", "goalNegative", "goalPositive", "ballKick", "poleSound"});
 }

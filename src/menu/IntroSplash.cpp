@@ -35,4 +35,5 @@ void IntroSplash::Register() {
             }
             return &s;
         });
+    templates::DeclareProperties("IntroSplash", {"length"});
 }

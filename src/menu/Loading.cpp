@@ -59,4 +59,5 @@ void Loading::Register() {
             if (GameObject* text = o.FindDeep("loadingText")) l.loadingText = text->GetComponent<Text>();
             return &l;
         });
+    templates::DeclareProperties("Loading", {"videoClip"});
 }
