@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -32,6 +33,10 @@ std::map<std::string, ComponentFactory, std::less<>>& Registry() {
 std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& HandReadProperties() {
     static std::map<std::string, std::set<std::string, std::less<>>, std::less<>> keys;
     return keys;
+}
+
+std::string TemplateFile(std::string_view name) {
+    return "templates/" + std::string(name) + ".json";
 }
 
 // The closest of `known` to a misspelt key, when it is a slip of one or two letters.
@@ -321,30 +326,156 @@ bool ReadPart(const EnginePart& part, GameObject& o, const json& block, const st
     return ReadBlock(block, where, error, [&](const json& b) { return part.read(o, b, where, error); });
 }
 
-// The keys of an element besides its engine parts.
+// The keys of an element besides its engine parts; "values" only at a template's root and "overrides"
+// only beside an "include".
 const std::set<std::string, std::less<>>& ElementKeys() {
     static const std::set<std::string, std::less<>> keys = [] {
-        std::set<std::string, std::less<>> k = {"name",  "active",     "rect",     "position", "rotation",
-                                                "scale", "components", "children", "include"};
+        std::set<std::string, std::less<>> k = {"name",     "active",    "rect",       "position",
+                                                "rotation", "scale",     "components", "children",
+                                                "include",  "overrides", "values"};
         for (const EnginePart& p : kEngineParts) k.insert(p.key);
         return k;
     }();
     return keys;
 }
 
-bool CheckElementKeys(const json& d, const std::string& where, std::string& error) {
-    for (auto it = d.begin(); it != d.end(); ++it)
-        if (!ElementKeys().count(it.key())) return UnknownKey(where, it.key(), ElementKeys(), error);
+bool CheckElementKeys(const json& d, const std::string& where, bool root, std::string& error) {
+    for (auto it = d.begin(); it != d.end(); ++it) {
+        const std::string& key = it.key();
+        bool known = ElementKeys().count(key) > 0;
+        if (key == "values" && !root) {
+            error = where + ": \"values\" belongs at the root of a template";
+            return false;
+        }
+        if (key == "overrides" && !d.contains("include")) {
+            error = where + ": \"overrides\" belongs beside an \"include\"";
+            return false;
+        }
+        if (!known) return UnknownKey(where, key, ElementKeys(), error);
+    }
     return true;
 }
 
-std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath, int depth,
-                                    std::string& error);
+// Named values: "$name" (a letter or "_" first, then letters, digits, "_") stands for a value.
+bool IsReference(const json& v, std::string& name) {
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.size() < 2 || s[0] != '$' || std::isdigit(static_cast<unsigned char>(s[1]))) return false;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(s[i])) && s[i] != '_') return false;
+    name = s.substr(1);
+    return true;
+}
 
-bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth, std::string& error) {
-    if (!CheckElementKeys(d, where, error)) return false;
+const char* KindName(const json& v) {
+    if (v.is_string()) return "a text";
+    if (v.is_number()) return "a number";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_array()) return "an array";
+    if (v.is_object()) return "an object";
+    return "null";
+}
+
+// Calls `visit(v, name, where)` for every "$name" below `v`, stopping at the first false; `where` names
+// the element being walked.
+template <class J, class Visit>
+bool ForEachReference(J& v, const std::string& where, Visit& visit) {
+    std::string name;
+    if (IsReference(v, name)) return visit(v, name, where);
+    if (v.is_array()) {
+        for (auto& item : v)
+            if (!ForEachReference(item, where, visit)) return false;
+        return true;
+    }
+    if (!v.is_object()) return true;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it.key() != "children" || !it.value().is_array()) {
+            if (!ForEachReference(it.value(), where, visit)) return false;
+            continue;
+        }
+        for (auto& child : it.value()) {
+            std::string childName = "GameObject";
+            if (child.is_object() && child.contains("include") && child["include"].is_string())
+                childName = child["include"].template get<std::string>();
+            if (child.is_object() && child.contains("name") && child["name"].is_string())
+                childName = child["name"].template get<std::string>();
+            if (!ForEachReference(child, where + "/" + childName, visit)) return false;
+        }
+    }
+    return true;
+}
+
+// State of one Build: the templates being included (innermost last) and whether the error already
+// names the file it comes from.
+struct Context {
+    std::string& error;
+    std::vector<std::string> including;
+    bool errorNamesFile = false;
+};
+
+std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath, bool root, int depth,
+                                    Context& cx);
+
+// The named values of a file's root: the defaults of its "values" with `overrides` (when given) laid over,
+// each of the kind of its default. `owner` names the file's template for messages.
+bool MergeValues(const json& description, const json* overrides, const std::string& where,
+                 const std::string& owner, json& values, std::string& error) {
+    values = json::object();
+    if (description.contains("values")) {
+        values = description["values"];
+        if (!values.is_object()) {
+            error = where + ": \"values\" must be an object of named values";
+            return false;
+        }
+    }
+    if (!overrides) return true;
+    if (!overrides->is_object()) {
+        error = where + ": \"overrides\" must be an object of named values";
+        return false;
+    }
+    for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+        if (!values.contains(it.key())) {
+            error = where + ": overrides \"" + it.key() + "\", which " + owner + " has no value of";
+            return false;
+        }
+        const json& def = values[it.key()];
+        if (std::string_view(KindName(def)) != KindName(it.value())) {
+            error = where + ": override \"" + it.key() + "\" must be " + KindName(def) + ", as in " + owner;
+            return false;
+        }
+        values[it.key()] = it.value();
+    }
+    return true;
+}
+
+// A file's root description with `values` put in for its "$name" texts: `description` itself when it has
+// no values, else a copy kept in `storage`. nullptr with `error` when a text names no value.
+const json* PutValues(const json& description, const json& values, const std::string& where,
+                      const std::string& owner, json& storage, std::string& error) {
+    auto unknown = [&](const std::string& name, const std::string& at) {
+        error = at + ": \"$" + name + "\" is not a value of " + owner;
+        return false;
+    };
+    if (values.empty()) {
+        auto refuse = [&](const json&, const std::string& name, const std::string& at) {
+            return unknown(name, at);
+        };
+        return ForEachReference(description, where, refuse) ? &description : nullptr;
+    }
+    storage = description;
+    storage.erase("values");
+    auto put = [&](json& v, const std::string& name, const std::string& at) {
+        if (!values.contains(name)) return unknown(name, at);
+        v = values[name];
+        return true;
+    };
+    return ForEachReference(storage, where, put) ? &storage : nullptr;
+}
+
+bool ApplyOwnKeys(GameObject& o, const json& d, const std::string& where, int depth, Context& cx) {
+    std::string& error = cx.error;
     PropertyReader rd{d, where, error};
-    bool active = true;
+    bool active = o.activeSelf();  // an include's own keys are laid over its template's
     float rotation = o.localRotation;
     Vec2 position = o.localPosition, scale = o.localScale;
     if (!rd.Bool("active", active) || !rd.Float("rotation", rotation) || !rd.Vec("position", position) ||
@@ -361,7 +492,7 @@ bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth
     if (d.contains("children")) {
         if (!d["children"].is_array()) return rd.Fail("children", "must be an array");
         for (const json& c : d["children"]) {
-            auto child = BuildAt(c, where, depth + 1, error);
+            auto child = BuildAt(c, where, /*root=*/false, depth + 1, cx);
             if (!child) return false;
             o.AddChild(std::move(child));
         }
@@ -398,10 +529,53 @@ bool BuildInto(GameObject& o, const json& d, const std::string& where, int depth
     return true;
 }
 
-std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath, int depth,
-                                    std::string& error) {
+// Lays description `d` onto `o`: the template it includes first, then its own keys.
+bool Apply(GameObject& o, const json& d, const std::string& where, bool root, int depth, Context& cx) {
+    std::string& error = cx.error;
+    if (!CheckElementKeys(d, where, root, error)) return false;
+    if (d.contains("include")) {
+        if (!d["include"].is_string()) {
+            error = where + ": \"include\" must be a template name";
+            return false;
+        }
+        std::string inc = d["include"].get<std::string>();
+        const json* base = App::Exists() ? App::Get().resources().GetTemplate(inc) : nullptr;
+        if (!base) {
+            error = where + ": includes an unknown template \"" + inc + "\"";
+            return false;
+        }
+        if (std::find(cx.including.begin(), cx.including.end(), inc) != cx.including.end()) {
+            std::string loop;
+            for (auto it = std::find(cx.including.begin(), cx.including.end(), inc); it != cx.including.end();
+                 ++it)
+                loop += *it + " -> ";
+            error = where + ": includes \"" + inc + "\" inside itself (" + loop + inc + ")";
+            return false;
+        }
+        const std::string owner = "template \"" + inc + "\"";
+        // Overrides are checked where they are written; everything else belongs to the included file.
+        json values, storage;
+        if (!MergeValues(*base, d.contains("overrides") ? &d["overrides"] : nullptr, where, owner, values,
+                         error))
+            return false;
+        cx.including.push_back(inc);
+        const json* resolved = PutValues(*base, values, where, owner, storage, error);
+        bool ok = resolved && Apply(o, *resolved, where, /*root=*/true, depth + 1, cx);
+        cx.including.pop_back();
+        if (!ok) {
+            if (!cx.errorNamesFile) error = TemplateFile(inc) + ": " + error;
+            cx.errorNamesFile = true;
+            return false;
+        }
+    }
+    return ApplyOwnKeys(o, d, where, depth, cx);
+}
+
+std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath, bool root, int depth,
+                                    Context& cx) {
+    std::string& error = cx.error;
     if (depth > 64) {
-        error = parentPath + ": templates nest too deep (an include loop?)";
+        error = parentPath + ": templates nest too deep";
         return nullptr;
     }
     if (!d.is_object()) {
@@ -409,20 +583,7 @@ std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath
         return nullptr;
     }
     std::string name = "GameObject";
-    const json* base = nullptr;
-    if (d.contains("include")) {
-        if (!d["include"].is_string()) {
-            error = parentPath + ": \"include\" must be a template name";
-            return nullptr;
-        }
-        std::string inc = d["include"].get<std::string>();
-        base = App::Exists() ? App::Get().resources().GetTemplate(inc) : nullptr;
-        if (!base) {
-            error = parentPath + ": includes an unknown template \"" + inc + "\"";
-            return nullptr;
-        }
-        name = inc;
-    }
+    if (d.contains("include") && d["include"].is_string()) name = d["include"].get<std::string>();
     if (d.contains("name")) {
         if (!d["name"].is_string()) {
             error = parentPath + ": \"name\" must be a text";
@@ -432,10 +593,33 @@ std::unique_ptr<GameObject> BuildAt(const json& d, const std::string& parentPath
     }
     std::string where = parentPath.empty() ? name : parentPath + "/" + name;
     auto o = std::make_unique<GameObject>(name);
-    if (base && !BuildInto(*o, *base, where, depth + 1, error)) return nullptr;
-    if (!BuildInto(*o, d, where, depth, error)) return nullptr;
+    if (!Apply(*o, d, where, root, depth, cx)) return nullptr;
     return o;
 }
+
+// Builds a file's root description; `namesFile` tells whether the error already starts with a file.
+std::unique_ptr<GameObject> BuildRoot(const json& description, const std::string& owner,
+                                      std::vector<std::string> including, std::string& error,
+                                      bool& namesFile) {
+    error.clear();
+    Context cx{error, std::move(including), false};
+    std::unique_ptr<GameObject> built;
+    if (!description.is_object()) {
+        built = BuildAt(description, "", /*root=*/true, 0, cx);
+    } else {
+        std::string where = description.contains("name") && description["name"].is_string()
+                                ? description["name"].get<std::string>()
+                                : "GameObject";
+        json values, storage;
+        const json* resolved = MergeValues(description, nullptr, where, owner, values, error)
+                                   ? PutValues(description, values, where, owner, storage, error)
+                                   : nullptr;
+        if (resolved) built = BuildAt(*resolved, "", /*root=*/true, 0, cx);
+    }
+    namesFile = cx.errorNamesFile;
+    return built;
+}
+
 }  // namespace
 
 void RegisterComponent(const std::string& type, ComponentFactory factory) {
@@ -452,8 +636,20 @@ void DeclareProperties(const std::string& type, std::vector<std::string> keys) {
 }
 
 std::unique_ptr<GameObject> Build(const json& description, std::string& error) {
-    error.clear();
-    return BuildAt(description, "", 0, error);
+    bool namesFile = false;
+    return BuildRoot(description, "this description", {}, error, namesFile);
+}
+
+std::unique_ptr<GameObject> BuildTemplate(std::string_view name, std::string& error) {
+    const json* t = App::Exists() ? App::Get().resources().GetTemplate(name) : nullptr;
+    if (!t) {
+        error = "no template \"" + std::string(name) + "\" (" + TemplateFile(name) + ")";
+        return nullptr;
+    }
+    bool namesFile = false;
+    auto o = BuildRoot(*t, "template \"" + std::string(name) + "\"", {std::string(name)}, error, namesFile);
+    if (!o && !namesFile) error = TemplateFile(name) + ": " + error;
+    return o;
 }
 
 bool Validate(const json& description, std::string& error) {
@@ -461,13 +657,8 @@ bool Validate(const json& description, std::string& error) {
 }
 
 GameObject* Instantiate(std::string_view name, GameObject& parent) {
-    const json* t = App::Exists() ? App::Get().resources().GetTemplate(name) : nullptr;
-    if (!t) {
-        spdlog::error("UI template \"{}\" not found", name);
-        return nullptr;
-    }
     std::string error;
-    auto o = Build(*t, error);
+    auto o = BuildTemplate(name, error);
     if (!o) {
         spdlog::error("UI template \"{}\": {}", name, error);
         return nullptr;

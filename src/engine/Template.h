@@ -25,7 +25,12 @@ using ComponentFactory =
 // preset name, "position": [x, y] (world), "rotation", "scale", "image": {...}, "text": {...},
 // "button": {...}, "input": {...}, "scroll": {...}, "scrollbar": {...}, "layout": {...}, "canvas": {...},
 // "camera": {...}, "sprite": {...}, "audio": {...}, "joystick": {...}, "components": [{"type": ...}],
-// "children": [...], "include": "<template name>"}. Any other key is an error.
+// "children": [...], "include": "<template name>", "overrides": {...}}. Any other key is an error.
+//
+// "include" builds the named template first and lays the element's own keys over it (children and
+// components are added after the template's). A template's root may hold "values": named values with
+// their defaults, used anywhere in the template as a text "$name"; "overrides" at an include gives some of
+// them other values for that one instance.
 namespace templates {
 
 void RegisterComponent(const std::string& type, ComponentFactory factory);
@@ -33,8 +38,11 @@ bool IsRegistered(std::string_view type);
 // Keys of `type`'s properties that its factory reads by hand rather than with a PropertyReader.
 void DeclareProperties(const std::string& type, std::vector<std::string> keys);
 
-// Builds a detached tree from a description; nullptr with `error` naming the element on failure.
+// Builds a detached tree from a description; nullptr with `error` naming the element on failure. An error
+// inside an included template starts with that template's file ("templates/PrePlaySlot.json: ").
 std::unique_ptr<GameObject> Build(const nlohmann::json& description, std::string& error);
+// Builds template `name` of the loaded resources; errors start with its file ("templates/Main.json: ").
+std::unique_ptr<GameObject> BuildTemplate(std::string_view name, std::string& error);
 // Creates template `name` under `parent` (brought to life there) and names it after the template.
 // nullptr with a logged error when the template is unknown or bad.
 GameObject* Instantiate(std::string_view name, GameObject& parent);

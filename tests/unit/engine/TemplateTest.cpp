@@ -1,3 +1,8 @@
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "EngineFixture.h"
 #include "engine/PropertyReader.h"
 #include "engine/Template.h"
@@ -104,6 +109,10 @@ TEST_F(EngineTest, AKeyNothingReadsIsAnErrorNamingTheElementPath) {
          R"(Main: component "Probe": unknown key "sped" (did you mean "speed"?))"},
         {R"({"name": "Main", "components": [{"type": "HandProbe", "lenght": 2}]})",
          R"(Main: component "HandProbe": unknown key "lenght" (did you mean "length"?))"},
+        // keys that belong elsewhere
+        {R"({"name": "Main", "children": [{"name": "Row", "values": {}}]})",
+         R"(Main/Row: "values" belongs at the root of a template)"},
+        {R"({"name": "Main", "overrides": {}})", R"(Main: "overrides" belongs beside an "include")"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -117,4 +126,119 @@ TEST_F(EngineTest, AKeyNothingReadsIsAnErrorNamingTheElementPath) {
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->GetComponent<Probe>()->speed, 2.0f);
     EXPECT_EQ(ok->GetComponent<HandProbe>()->length, 3.0f);
+}
+
+// An engine on a folder of templates written by the test.
+class TemplateFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "discsoccer-templates-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::filesystem::create_directories(dir_ / "templates");
+    }
+    void TearDown() override {
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // Writes the templates (name, JSON text) and starts the engine on them.
+    void Load(const std::vector<std::pair<std::string, std::string>>& templates) {
+        for (const auto& [name, text] : templates)
+            std::ofstream(dir_ / "templates" / (name + ".json")) << text;
+        AppOptions o;
+        o.headless = true;
+        o.fixedDt = 0.02;
+        o.paceToRealClock = false;
+        o.assetsDir = dir_.string();
+        app = std::make_unique<App>(o);
+        std::string error;
+        ASSERT_TRUE(app->resources().Load(error)) << error;
+    }
+    static std::string TextOf(const GameObject& o, const char* path) {
+        const GameObject* t = path[0] ? o.Find(path) : &o;
+        return t && t->GetComponent<Text>() ? t->GetComponent<Text>()->text : "<no text>";
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<App> app;
+};
+
+TEST_F(TemplateFilesTest, AMisspeltKeyNamesTheFileItIsWrittenInAndThePathOfItsElement) {
+    Load({{"Main", R"({"name": "Main", "children": [{"name": "PlayBtn", "imgae": {}}]})"},
+          {"Menu", R"({"name": "Canvas", "children": [{"include": "Main"}]})"}});
+    std::string error;
+    EXPECT_FALSE(templates::BuildTemplate("Main", error));
+    EXPECT_EQ(error, R"(templates/Main.json: Main/PlayBtn: unknown key "imgae" (did you mean "image"?))");
+    // Reached through an include, the fault is still reported in the file that holds it.
+    EXPECT_FALSE(templates::BuildTemplate("Menu", error));
+    EXPECT_EQ(error,
+              R"(templates/Main.json: Canvas/Main/PlayBtn: unknown key "imgae" (did you mean "image"?))");
+}
+
+TEST_F(TemplateFilesTest, AnIncludeTakesItsTemplatesDefaultsOrTheOverridesOfItsOwnInstance) {
+    Load({{"Badge", R"({"name": "Badge", "values": {"label": "NEW", "shown": true},
+                        "active": "$shown", "children": [{"name": "Label", "text": {"text": "$label"}}]})"},
+          // values pass down to an include inside, and a template's root may itself include another
+          {"Shelf", R"({"name": "Shelf", "values": {"first": "ONE"},
+                        "children": [{"include": "Badge", "overrides": {"label": "$first"}},
+                                     {"include": "Badge", "name": "Hidden", "overrides": {"shown": false}}]})"},
+          {"Store", R"({"include": "Shelf", "children": [{"name": "Till"}]})"}});
+    std::string error;
+    auto badge = templates::BuildTemplate("Badge", error);
+    ASSERT_TRUE(badge) << error;
+    EXPECT_EQ(TextOf(*badge, "Label"), "NEW");
+    EXPECT_TRUE(badge->activeSelf());
+
+    auto store = templates::Build(json::parse(R"({"include": "Store", "overrides": {}})"), error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->name(), "Store");
+    ASSERT_EQ(store->childCount(), 3u) << "the included template's children first, then the element's own";
+    EXPECT_EQ(store->GetChild(0)->name(), "Badge");
+    EXPECT_EQ(TextOf(*store, "Badge/Label"), "ONE");
+    EXPECT_TRUE(store->GetChild(0)->activeSelf());
+    EXPECT_EQ(store->GetChild(1)->name(), "Hidden");
+    EXPECT_EQ(TextOf(*store, "Hidden/Label"), "NEW");
+    EXPECT_FALSE(store->GetChild(1)->activeSelf());
+    EXPECT_EQ(store->GetChild(2)->name(), "Till");
+}
+
+TEST_F(TemplateFilesTest, IncludesAndOverridesThatCannotHoldAreErrorsWhereTheyAreWritten) {
+    Load({{"Badge", R"({"name": "Badge", "values": {"label": "NEW"}, "text": {"text": "$label"}})"},
+          {"Loop", R"({"name": "Loop", "children": [{"include": "Knot"}]})"},
+          {"Knot", R"({"name": "Knot", "children": [{"include": "Loop"}]})"},
+          {"Typo", R"({"name": "Typo", "values": {"label": "x"}, "text": {"text": "$lable"}})"}});
+    struct Case {
+        const char* description;
+        const char* expected;
+    } cases[] = {
+        {R"({"name": "Shop", "children": [{"include": "Badgee"}]})",
+         R"(Shop/Badgee: includes an unknown template "Badgee")"},
+        {R"({"name": "Shop", "children": [{"include": "Badge", "overrides": {"title": "SALE"}}]})",
+         R"(Shop/Badge: overrides "title", which template "Badge" has no value of)"},
+        {R"({"name": "Shop", "children": [{"include": "Badge", "overrides": {"label": 3}}]})",
+         R"(Shop/Badge: override "label" must be a text, as in template "Badge")"},
+        {R"({"name": "Shop", "children": [{"include": "Badge", "overrides": ["label"]}]})",
+         R"(Shop/Badge: "overrides" must be an object of named values)"},
+        {R"({"name": "Shop", "children": [{"include": "Loop"}]})",
+         R"(templates/Knot.json: Shop/Loop/Knot/Loop: includes "Loop" inside itself (Loop -> Knot -> Loop))"},
+        {R"({"name": "Shop", "children": [{"include": "Typo"}]})",
+         R"(templates/Typo.json: Shop/Typo: "$lable" is not a value of template "Typo")"},
+        {R"({"name": "Shop", "text": {"text": "$label"}})",
+         R"(Shop: "$label" is not a value of this description)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(templates::Build(json::parse(c.description), error)) << c.description;
+        EXPECT_EQ(error, c.expected);
+    }
+    std::string error;
+    EXPECT_FALSE(templates::BuildTemplate("Loop", error));
+    EXPECT_EQ(error,
+              R"(templates/Knot.json: Loop/Knot/Loop: includes "Loop" inside itself (Loop -> Knot -> Loop))");
+    // A text that only looks like a value in part is plain text.
+    auto plain = templates::Build(json::parse(R"({"text": {"text": "$ 5 or $5"}})"), error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(TextOf(*plain, ""), "$ 5 or $5");
 }
