@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <typeindex>
 
 #include "App.h"
 #include "Audio.h"
@@ -12,6 +13,7 @@
 #include "GameObject.h"
 #include "Joystick.h"
 #include "PropertyReader.h"
+#include "Resources.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -33,6 +35,12 @@ std::map<std::string, ComponentFactory, std::less<>>& Registry() {
 std::map<std::string, std::set<std::string, std::less<>>, std::less<>>& HandReadProperties() {
     static std::map<std::string, std::set<std::string, std::less<>>, std::less<>> keys;
     return keys;
+}
+
+// The registered type that made each kind of component, learnt as factories make them.
+std::map<std::type_index, std::string>& MadeBy() {
+    static std::map<std::type_index, std::string> made;
+    return made;
 }
 
 std::string TemplateFile(std::string_view name) {
@@ -314,11 +322,19 @@ bool ReadJoystick(GameObject& o, const json& j, const std::string& where, std::s
 struct EnginePart {
     const char* key;
     bool (*read)(GameObject& o, const json& block, const std::string& where, std::string& error);
+    bool (*has)(const GameObject& o);
 };
+template <class T>
+bool HasPart(const GameObject& o) {
+    return o.GetComponent<T>() != nullptr;
+}
 const EnginePart kEngineParts[] = {
-    {"image", ReadImage},   {"text", ReadText},           {"button", ReadButton}, {"input", ReadInput},
-    {"scroll", ReadScroll}, {"scrollbar", ReadScrollbar}, {"layout", ReadLayout}, {"canvas", ReadCanvas},
-    {"camera", ReadCamera}, {"sprite", ReadSprite},       {"audio", ReadAudio},   {"joystick", ReadJoystick},
+    {"image", ReadImage, HasPart<Image>},         {"text", ReadText, HasPart<Text>},
+    {"button", ReadButton, HasPart<Button>},      {"input", ReadInput, HasPart<InputField>},
+    {"scroll", ReadScroll, HasPart<ScrollRect>},  {"scrollbar", ReadScrollbar, HasPart<Scrollbar>},
+    {"layout", ReadLayout, HasPart<LayoutGroup>}, {"canvas", ReadCanvas, HasPart<Canvas>},
+    {"camera", ReadCamera, HasPart<Camera>},      {"sprite", ReadSprite, HasPart<SpriteRenderer>},
+    {"audio", ReadAudio, HasPart<AudioSource>},   {"joystick", ReadJoystick, HasPart<Joystick>},
 };
 
 bool ReadPart(const EnginePart& part, GameObject& o, const json& block, const std::string& where,
@@ -521,6 +537,7 @@ bool ApplyOwnKeys(GameObject& o, const json& d, const std::string& where, int de
                     error = where + ": " + error;
                 return false;
             }
+            MadeBy()[std::type_index(typeid(*made))] = type;
             std::vector<std::string> unread = use.Unread();
             if (!unread.empty())
                 return UnknownKey(where + ": component \"" + type + "\"", unread.front(), use.read(), error);
@@ -620,6 +637,126 @@ std::unique_ptr<GameObject> BuildRoot(const json& description, const std::string
     return built;
 }
 
+// Declared elements: what each component type's code finds by name, and where.
+struct Declared {
+    LookIn where;
+    std::string path, kind;
+};
+std::map<std::string, std::vector<Declared>, std::less<>>& Declarations() {
+    static std::map<std::string, std::vector<Declared>, std::less<>> declared;
+    return declared;
+}
+
+struct Step {
+    bool deep;         // at any depth below, rather than a child
+    std::string name;  // "*": every child
+};
+
+// Splits a declared path into steps; false when it is malformed.
+bool ParsePath(std::string path, std::vector<Step>& steps, bool& optional) {
+    steps.clear();
+    optional = !path.empty() && path.back() == '?';
+    if (optional) path.pop_back();
+    if (path == ".") return true;
+    size_t at = 0;
+    bool deep = true;
+    if (path.rfind("/", 0) == 0) deep = false, at = 1;
+    while (at <= path.size()) {
+        size_t slash = path.find('/', at);
+        std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        if (name.empty() || name == ".") return false;
+        steps.push_back({deep, name});
+        if (slash == std::string::npos) break;
+        deep = slash + 1 < path.size() && path[slash + 1] == '/';
+        at = slash + (deep ? 2 : 1);
+    }
+    return !steps.empty();
+}
+
+void Collect(const GameObject& o, const std::string& name, bool deep, std::vector<const GameObject*>& into) {
+    for (const auto& c : o.children()) {
+        if (c->name() == name) into.push_back(c.get());
+        if (deep) Collect(*c, name, deep, into);
+    }
+}
+
+enum class Outcome { Found, Missing, Faulty };
+
+// Follows `steps` from `base`; the objects reached, or what stops the way.
+Outcome Follow(const GameObject& base, const std::vector<Step>& steps, std::vector<const GameObject*>& found,
+               std::string& fault) {
+    found = {&base};
+    for (const Step& step : steps) {
+        std::vector<const GameObject*> next;
+        for (const GameObject* o : found) {
+            std::string at = o == &base ? "it" : "\"" + o->name() + "\"";
+            if (step.name == "*") {
+                if (o->childCount() == 0) {
+                    fault = at + " has no children";
+                    return Outcome::Missing;
+                }
+                for (const auto& c : o->children()) next.push_back(c.get());
+                continue;
+            }
+            std::vector<const GameObject*> matches;
+            Collect(*o, step.name, step.deep, matches);
+            if (matches.empty()) {
+                fault = "no \"" + step.name + "\" " + (step.deep ? "below " : "among the children of ") + at;
+                return Outcome::Missing;
+            }
+            if (matches.size() > 1) {
+                fault = std::to_string(matches.size()) + " objects named \"" + step.name + "\" " +
+                        (step.deep ? "below " : "among the children of ") + at +
+                        " (the code takes the first)";
+                return Outcome::Faulty;
+            }
+            next.push_back(matches.front());
+        }
+        found = std::move(next);
+    }
+    return Outcome::Found;
+}
+
+// Whether `o` carries a component of `kind` as templates name it; false with `fault` for an unknown kind.
+bool HasKind(const GameObject& o, const std::string& kind, std::string& fault) {
+    for (const EnginePart& part : kEngineParts)
+        if (kind == part.key) return part.has(o);
+    if (kind == "graphic") return o.GetComponent<Graphic>() != nullptr;
+    if (!IsRegistered(kind)) {
+        fault = "\"" + kind + "\" is not a component type";
+        return false;
+    }
+    for (const auto& c : o.components()) {
+        auto made = MadeBy().find(std::type_index(typeid(*c)));
+        if (made != MadeBy().end() && made->second == kind) return true;
+    }
+    return false;
+}
+
+// The fault of one declared element below `base`, or an empty text when it holds.
+std::string CheckElement(const GameObject& base, const Declared& e) {
+    std::vector<Step> steps;
+    bool optional = false;
+    if (!ParsePath(e.path, steps, optional)) return "the path is malformed";
+    std::vector<const GameObject*> found;
+    std::string fault;
+    Outcome outcome = Follow(base, steps, found, fault);
+    if (outcome == Outcome::Missing && optional) return {};
+    if (outcome != Outcome::Found) return fault;
+    if (e.kind.empty()) return {};
+    for (const GameObject* o : found)
+        if (!HasKind(*o, e.kind, fault))
+            return fault.empty() ? (o == &base ? "it" : "\"" + o->name() + "\"") + " has no " + e.kind
+                                 : fault;
+    return {};
+}
+
+// Names of `o` and its parents up to (not including) `top`.
+std::string PathBelow(const GameObject& o, const GameObject* top) {
+    std::string path = o.name();
+    for (const GameObject* p = o.parent(); p && p != top; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
 }  // namespace
 
 void RegisterComponent(const std::string& type, ComponentFactory factory) {
@@ -633,6 +770,122 @@ bool IsRegistered(std::string_view type) {
 void DeclareProperties(const std::string& type, std::vector<std::string> keys) {
     auto& known = HandReadProperties()[type];
     for (std::string& k : keys) known.insert(std::move(k));
+}
+
+LookIn InScene() {
+    return {LookIn::Place::Scene, {}};
+}
+
+LookIn InTemplate(std::string name) {
+    return {LookIn::Place::Template, std::move(name)};
+}
+
+void DeclareElements(const std::string& type, std::vector<std::string> elements, LookIn where) {
+    auto& list = Declarations()[type];
+    for (const std::string& e : elements) {
+        size_t colon = e.find(':');
+        Declared d{where, e.substr(0, colon),
+                   colon == std::string::npos ? std::string() : e.substr(colon + 1)};
+        // Registration runs again for every application in a test binary: the same declaration is kept once.
+        bool known = std::any_of(list.begin(), list.end(), [&](const Declared& k) {
+            return k.where.place == d.where.place && k.where.templateName == d.where.templateName &&
+                   k.path == d.path && k.kind == d.kind;
+        });
+        if (!known) list.push_back(std::move(d));
+    }
+}
+
+bool CheckDeclaredElements(std::string& report) {
+    report.clear();
+    if (!App::Exists()) {
+        report = "no application: templates are checked against its resources";
+        return false;
+    }
+    const Resources& res = App::Get().resources();
+    std::set<std::string> faults;
+    std::set<std::string, std::less<>> carried, inScene;
+    auto check = [&](const std::string& file, const std::string& holder, const std::string& type,
+                     const GameObject& base, const Declared& d) {
+        std::string fault = CheckElement(base, d);
+        if (fault.empty()) return;
+        std::string kind = d.kind.empty() ? "" : ":" + d.kind;
+        faults.insert(file + ": " + holder + ": \"" + type + "\" finds \"" + d.path + kind + "\": " + fault);
+    };
+    // Every object of a built tree, with the declarations of the components it carries.
+    auto walk = [&](const GameObject& root, const std::string& file, const GameObject* scene) {
+        std::vector<const GameObject*> stack = {&root};
+        while (!stack.empty()) {
+            const GameObject& o = *stack.back();
+            stack.pop_back();
+            for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) stack.push_back(it->get());
+            for (const auto& c : o.components()) {
+                auto made = MadeBy().find(std::type_index(typeid(*c)));
+                if (made == MadeBy().end()) continue;
+                const std::string& type = made->second;
+                carried.insert(type);
+                auto declared = Declarations().find(type);
+                if (declared == Declarations().end()) continue;
+                for (const Declared& d : declared->second) {
+                    if (d.where.place == LookIn::Place::Object) {
+                        check(file, PathBelow(o, scene), type, o, d);
+                    } else if (d.where.place == LookIn::Place::Scene && scene) {
+                        check(file, PathBelow(o, scene), type, *scene, d);
+                        inScene.insert(type);
+                    }
+                }
+            }
+        }
+    };
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> built;
+    for (const std::string& name : res.TemplateNames()) {
+        std::string error;
+        auto tree = BuildTemplate(name, error);
+        if (!tree) {
+            faults.insert(error);
+            continue;
+        }
+        walk(*tree, TemplateFile(name), nullptr);
+        built[name] = std::move(tree);
+    }
+    for (const std::string& name : res.SceneNames()) {
+        const json& scene = *res.GetScene(name);
+        const std::string file = "scenes/" + name + ".json";
+        if (!scene.contains("roots") || !scene["roots"].is_array()) {
+            faults.insert(file + ": \"roots\" must be an array of objects");
+            continue;
+        }
+        GameObject roots(name);  // stands for the scene: its children are the scene's roots
+        for (const json& r : scene["roots"]) {
+            std::string error;
+            if (auto o = Build(r, error))
+                roots.AddChild(std::move(o));
+            else
+                faults.insert(file + ": " + error);
+        }
+        for (const auto& r : roots.children()) walk(*r, file, &roots);
+    }
+    for (const auto& [type, declared] : Declarations()) {
+        bool onObjects = false, inScenes = false;
+        for (const Declared& d : declared) {
+            onObjects = onObjects || d.where.place != LookIn::Place::Template;
+            inScenes = inScenes || d.where.place == LookIn::Place::Scene;
+            if (d.where.place != LookIn::Place::Template) continue;
+            auto t = built.find(d.where.templateName);
+            if (t == built.end())
+                faults.insert("\"" + type + "\" finds elements in template \"" + d.where.templateName +
+                              "\", which does not build");
+            else
+                check(TemplateFile(d.where.templateName), t->second->name(), type, *t->second, d);
+        }
+        if (!IsRegistered(type))
+            faults.insert("\"" + type + "\" declares elements but is not a registered component type");
+        else if (onObjects && !carried.count(type))
+            faults.insert("\"" + type + "\" declares elements but no template or scene carries it");
+        else if (inScenes && !inScene.count(type))
+            faults.insert("\"" + type + "\" declares elements of its scene but no scene holds it");
+    }
+    for (const std::string& f : faults) report += f + "\n";
+    return faults.empty();
 }
 
 std::unique_ptr<GameObject> Build(const json& description, std::string& error) {

@@ -51,5 +51,29 @@ bool Validate(const nlohmann::json& description, std::string& error);
 // Registers the engine's own component types (Image, Text, Button, ...); called by App.
 void RegisterEngineComponents();
 
+// Where a component's code looks for the elements it declares.
+struct LookIn {
+    enum class Place { Object, Scene, Template };
+    Place place = Place::Object;  // below the object carrying the component
+    std::string templateName;     // for Place::Template
+};
+// In the scene that holds the component, from its roots ("Canvas//timerText").
+LookIn InScene();
+// In template `name`, which the component's code builds.
+LookIn InTemplate(std::string name);
+
+// Declares the elements that component `type`'s code finds by name; repeated declarations add up. Each is
+// "path" or "path:kind":
+//   path: "coinText" is found at any depth below (as FindDeep does), "/Panel" is a child (as Find does),
+//         "a/b" is a child b of a, "a//b" is b at any depth below a, "*" is every child, "." is the object
+//         itself. Each name must be there once. A final "?" marks an element the code can do without: it
+//         is checked only when present.
+//   kind: the component the code takes from it, named as templates name it ("text", "button", "graphic"
+//         for an image or a text, or a registered type such as "Ball").
+void DeclareElements(const std::string& type, std::vector<std::string> elements, LookIn where = {});
+// Checks every template and scene of the loaded resources against the declared elements, and that each
+// declaring type is carried by some template or scene; false with one line per fault in `report`.
+bool CheckDeclaredElements(std::string& report);
+
 }  // namespace templates
 }  // namespace engine

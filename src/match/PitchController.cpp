@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
@@ -34,6 +35,15 @@ void PitchController::FindPitchObjects() {
     goalNegative = res.GetClip(goalNegativeClip);
     goalPositive = res.GetClip(goalPositiveClip);
     ballKick = res.GetClip(ballKickClip);
+}
+
+void PitchController::DeclarePitchElements(const std::string& type) {
+    engine::templates::DeclareElements(type, {"generalAS:audio"});
+    engine::templates::DeclareElements(
+        type,
+        {"top:rigidbody", "top:Ball", "top//Arrow", "Canvas//Screens", "Canvas//goalImg",
+         "Canvas//redGoalText:text", "Canvas//blueGoalText:text"},
+        engine::templates::InScene());
 }
 
 void PitchController::PointArrow() {

@@ -43,6 +43,8 @@ class PitchController : public engine::Component {
                 goalPositiveClip = "goal-positive", ballKickClip = "kick";
 
     void PlayOnce(const engine::AudioClip* clip);
+    // Declares, for the templates' checks, the elements FindPitchObjects finds for controller `type`.
+    static void DeclarePitchElements(const std::string& type);
 
   protected:
     // Finds whatever of the above is still missing ("top" with its "Arrow", "generalAS" below the

@@ -36,4 +36,5 @@ void IntroSplash::Register() {
             return &s;
         });
     templates::DeclareProperties("IntroSplash", {"length"});
+    templates::DeclareElements("IntroSplash", {"Background", "Fader:graphic", "Tagline:graphic"});
 }

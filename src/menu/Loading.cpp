@@ -60,4 +60,6 @@ void Loading::Register() {
             return &l;
         });
     templates::DeclareProperties("Loading", {"videoClip"});
+    // The intro scene has no progress bar or label.
+    templates::DeclareElements("Loading", {"barFront?:image", "loadingText?:text"});
 }

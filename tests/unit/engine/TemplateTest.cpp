@@ -68,6 +68,14 @@ struct HandProbe : Component {
     float length = 0.0f;
 };
 
+template <class Tag>
+void RegisterPlain(const char* type) {
+    struct Plain : Component {};
+    templates::RegisterComponent(type, [](GameObject& o, const json&, std::string&) -> Component* {
+        return &o.AddComponent<Plain>();
+    });
+}
+
 void RegisterProbes() {
     templates::RegisterComponent("Probe",
                                  [](GameObject& o, const json& props, std::string& error) -> Component* {
@@ -143,10 +151,13 @@ class TemplateFilesTest : public ::testing::Test {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    // Writes the templates (name, JSON text) and starts the engine on them.
-    void Load(const std::vector<std::pair<std::string, std::string>>& templates) {
+    // Writes the templates and scenes (name, JSON text) and starts the engine on them.
+    void Load(const std::vector<std::pair<std::string, std::string>>& templates,
+              const std::vector<std::pair<std::string, std::string>>& scenes = {}) {
         for (const auto& [name, text] : templates)
             std::ofstream(dir_ / "templates" / (name + ".json")) << text;
+        std::filesystem::create_directories(dir_ / "scenes");
+        for (const auto& [name, text] : scenes) std::ofstream(dir_ / "scenes" / (name + ".json")) << text;
         AppOptions o;
         o.headless = true;
         o.fixedDt = 0.02;
@@ -241,4 +252,50 @@ TEST_F(TemplateFilesTest, IncludesAndOverridesThatCannotHoldAreErrorsWhereTheyAr
     auto plain = templates::Build(json::parse(R"({"text": {"text": "$ 5 or $5"}})"), error);
     ASSERT_TRUE(plain) << error;
     EXPECT_EQ(TextOf(*plain, ""), "$ 5 or $5");
+}
+
+TEST_F(TemplateFilesTest, TheElementCheckReportsWhatTheArtLacksOfWhatTheCodeFinds) {
+    RegisterPlain<struct Scoreboard>("Scoreboard");
+    RegisterPlain<struct Gauge>("Gauge");
+    RegisterPlain<struct Referee>("Referee");
+    RegisterPlain<struct Linesman>("Linesman");
+    templates::DeclareElements("Scoreboard", {"scoreText:text", "/Panel", "Panel/CloseBtn:button",
+                                              "Rows/*//Name:text", "hint?:text", "dup"});
+    templates::DeclareElements("Referee", {"Canvas//Gauge:Gauge"}, templates::InScene());
+    templates::DeclareElements("Referee", {"Whistle:button"}, templates::InTemplate("Card"));
+    templates::DeclareElements("Linesman", {"Flag"});
+    templates::DeclareElements("Ghost", {"Sheet"});
+    Load(
+        {{"Board", R"({"name": "Board", "components": [{"type": "Scoreboard"}], "children": [
+              {"name": "scoreText", "text": {}}, {"name": "dup"},
+              {"name": "Panel", "children": [{"name": "CloseBtn", "button": {}}]},
+              {"name": "Rows", "children": [{"name": "R0", "children": [{"name": "Name", "text": {}}]}]}]})"},
+         {"BadBoard", R"({"name": "BadBoard", "components": [{"type": "Scoreboard"}], "children": [
+              {"name": "scoreText", "image": {}}, {"name": "dup"}, {"name": "hint"},
+              {"name": "Box", "children": [{"name": "dup"},
+                  {"name": "Panel", "children": [{"name": "CloseBtn"}]}]},
+              {"name": "Rows", "children": [{"name": "R0", "children": [{"name": "Name", "text": {}}]},
+                                            {"name": "R1"}]}]})"},
+         {"Card", R"({"name": "Card", "children": [{"name": "Whistle"}]})"}},
+        {{"Field",
+          R"({"roots": [{"name": "Canvas", "children": [{"name": "Gauge", "components": [{"type": "Gauge"}]}]},
+                                  {"name": "Ref", "components": [{"type": "Referee"}]}]})"},
+         {"Yard", R"({"roots": [{"name": "Canvas", "children": [{"name": "Gauge"}]},
+                                 {"name": "Ref", "components": [{"type": "Referee"}]}]})"}});
+    std::string report;
+    EXPECT_FALSE(templates::CheckDeclaredElements(report));
+    const char* const kBad = "templates/BadBoard.json: BadBoard: \"Scoreboard\" finds ";
+    EXPECT_EQ(
+        report,
+        std::string() +
+            "\"Ghost\" declares elements but is not a registered component type\n"
+            "\"Linesman\" declares elements but no template or scene carries it\n" +
+            "scenes/Yard.json: Ref: \"Referee\" finds \"Canvas//Gauge:Gauge\": \"Gauge\" has no Gauge\n" +
+            kBad + "\"/Panel\": no \"Panel\" among the children of it\n" + kBad +
+            "\"Panel/CloseBtn:button\": \"CloseBtn\" has no button\n" + kBad +
+            "\"Rows/*//Name:text\": no \"Name\" below \"R1\"\n" + kBad +
+            "\"dup\": 2 objects named \"dup\" below it (the code takes the first)\n" + kBad +
+            "\"hint?:text\": \"hint\" has no text\n" + kBad +
+            "\"scoreText:text\": \"scoreText\" has no text\n" +
+            "templates/Card.json: Card: \"Referee\" finds \"Whistle:button\": \"Whistle\" has no button\n");
 }

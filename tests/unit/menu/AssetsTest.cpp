@@ -1,5 +1,5 @@
-// Every template and scene file of the assets builds, and the menu's elements that code finds by name are
-// there, once, with the parts the code uses.
+// Every template and scene file of the assets builds, holds the elements that the code of its components
+// finds by name, and has the shape that code walks by position.
 #include <functional>
 #include <map>
 
@@ -18,51 +18,9 @@ void CountNames(const GameObject& o, std::map<std::string, int>& counts) {
     }
 }
 
-using Check = std::function<bool(const GameObject&)>;
 template <class T>
 bool Has(const GameObject& o) {
     return o.GetComponent<T>() != nullptr;
-}
-bool HasButton(const GameObject& o) {
-    return Has<Button>(o);
-}
-bool HasText(const GameObject& o) {
-    return Has<Text>(o);
-}
-bool HasImage(const GameObject& o) {
-    return Has<Image>(o);
-}
-bool HasInput(const GameObject& o) {
-    return Has<InputField>(o);
-}
-bool Any(const GameObject&) {
-    return true;
-}
-// A badge: its first child is the count label.
-bool IsBadge(const GameObject& o) {
-    return o.childCount() > 0 && Has<Text>(*o.GetChild(0));
-}
-
-struct Required {
-    const char* name;
-    Check check;
-};
-
-void ExpectUnique(const std::string& templateName, const std::vector<Required>& required) {
-    const nlohmann::json* t = App::Get().resources().GetTemplate(templateName);
-    ASSERT_NE(t, nullptr) << "template " << templateName;
-    std::string error;
-    auto tree = templates::Build(*t, error);
-    ASSERT_TRUE(tree) << templateName << ": " << error;
-    std::map<std::string, int> counts;
-    CountNames(*tree, counts);
-    for (const Required& r : required) {
-        EXPECT_EQ(counts[r.name], 1) << templateName << " must hold exactly one \"" << r.name << "\"";
-        GameObject* o = tree->FindDeep(r.name);
-        if (o) {
-            EXPECT_TRUE(r.check(*o)) << templateName << ": \"" << r.name << "\" lacks what the code uses";
-        }
-    }
 }
 }  // namespace
 
@@ -109,53 +67,25 @@ TEST_F(MenuSceneTest, TheMenuSceneHoldsTheShellTheMusicTheLightsAndTheMainScreen
     EXPECT_GE(lights->childCount(), 2u);
 }
 
-TEST_F(MenuSceneTest, TheMenuTemplatesHoldEveryElementTheCodeFindsByName) {
-    ExpectUnique("Main", {{"coinText", HasText},
-                          {"ticketText", HasText},
-                          {"waitingFriendObj", IsBadge},
-                          {"waitingTeamObj", IsBadge},
-                          {"SettingsBtn", HasButton},
-                          {"PlayBtn", HasButton},
-                          {"ShopBtn", HasButton},
-                          {"TeamBtn", HasButton},
-                          {"FriendsBtn", HasButton},
-                          {"InventoryBtn", HasButton},
-                          {"TournamentBtn", HasButton}});
-    const std::vector<Required> notification = {
-        {"Panel", Any}, {"NotificationClose", HasButton}, {"NotificationText", HasText}};
-    ExpectUnique("Notification", notification);
-    auto login = notification;
-    login.push_back({"NotificaitonLoginSigninBtn", HasButton});
-    login.push_back({"NotificaitonLoginSignupBtn", HasButton});
-    ExpectUnique(Constants::NotificationLoginTemplate(), login);
-    ExpectUnique("NotificationDC", {{"Panel", Any}, {"NotificationDCClose", HasButton}});
-    ExpectUnique("ComingSoon", {{"titleText", HasText}, {"BackBtn", HasButton}});
-    std::vector<Required> settings = {
-        {"SettingsMenu", Any},        {"LanguageScreen", Any},
-        {"ProfileScreen", Any},       {"PrivacyScreen", Any},
-        {"PrivacyText", HasText},     {"controlImg", HasImage},
-        {"soundImg", HasImage},       {"musicImg", HasImage},
-        {"LanguageList", Any},        {"SignedOutPanel", Any},
-        {"SignedInPanel", Any},       {"SigninForm", Any},
-        {"SignupForm", Any},          {"LastMatches", Any},
-        {"noMatchesText", HasText},   {"signinUsernameEmail", HasInput},
-        {"signinPassword", HasInput}, {"signupNameSurname", HasInput},
-        {"signupUsername", HasInput}, {"signupEmail", HasInput},
-        {"signupPassword", HasInput},
-    };
-    for (const char* b :
-         {"CloseBtn", "ControlsBtn", "SoundBtn", "MusicBtn", "LanguageBtn", "SpeakerBtn", "SupportBtn",
-          "ProfileBtn", "PrivacyPolicyBtn", "ProfileSigninBtn", "ProfileSignupBtn", "ProfileSigninOkeyBtn",
-          "ProfileSignupOkeyBtn", "ProfileSignoutBtn", "ProfileFacebookBtn"})
-        settings.push_back({b, HasButton});
-    for (const char* l : {"nameSurnameText", "usernameText", "emailText", "passwordText", "countryText",
-                          "teamText", "leagueText", "winText", "loseText", "gameText", "winRateText"})
-        settings.push_back({l, HasText});
-    ExpectUnique("Settings", settings);
+TEST_F(MenuSceneTest, EveryTemplateAndSceneHoldsTheElementsItsComponentsFindByName) {
+    std::string report;
+    EXPECT_TRUE(templates::CheckDeclaredElements(report)) << report;
+}
+
+TEST_F(MenuSceneTest, TheElementsCodeWalksByPositionAreInTheirPlaces) {
+    // A badge's first child is its count label.
+    std::string error;
+    auto main = templates::BuildTemplate("Main", error);
+    ASSERT_TRUE(main) << error;
+    for (const char* badge : {"waitingFriendObj", "waitingTeamObj"}) {
+        GameObject* b = main->FindDeep(badge);
+        ASSERT_NE(b, nullptr) << badge;
+        ASSERT_GE(b->childCount(), 1u) << badge;
+        EXPECT_TRUE(Has<Text>(*b->GetChild(0))) << badge;
+    }
 
     // The pop-up's background comes first and its panel second; the panel starts at zero size.
-    std::string error;
-    auto tree = templates::Build(*app->resources().GetTemplate("Settings"), error);
+    auto tree = templates::BuildTemplate("Settings", error);
     ASSERT_TRUE(tree) << error;
     ASSERT_GE(tree->childCount(), 2u);
     EXPECT_EQ(tree->GetChild(0)->name(), "Background");
