@@ -154,6 +154,7 @@ class TemplateFilesTest : public ::testing::Test {
     // Writes the templates and scenes (name, JSON text) and starts the engine on them.
     void Load(const std::vector<std::pair<std::string, std::string>>& templates,
               const std::vector<std::pair<std::string, std::string>>& scenes = {}) {
+        app.reset();
         for (const auto& [name, text] : templates)
             std::ofstream(dir_ / "templates" / (name + ".json")) << text;
         std::filesystem::create_directories(dir_ / "scenes");
@@ -177,15 +178,29 @@ class TemplateFilesTest : public ::testing::Test {
 };
 
 TEST_F(TemplateFilesTest, AMisspeltKeyNamesTheFileItIsWrittenInAndThePathOfItsElement) {
-    Load({{"Main", R"({"name": "Main", "children": [{"name": "PlayBtn", "imgae": {}}]})"},
-          {"Menu", R"({"name": "Canvas", "children": [{"include": "Main"}]})"}});
-    std::string error;
-    EXPECT_FALSE(templates::BuildTemplate("Main", error));
-    EXPECT_EQ(error, R"(templates/Main.json: Main/PlayBtn: unknown key "imgae" (did you mean "image"?))");
-    // Reached through an include, the fault is still reported in the file that holds it.
-    EXPECT_FALSE(templates::BuildTemplate("Menu", error));
-    EXPECT_EQ(error,
-              R"(templates/Main.json: Canvas/Main/PlayBtn: unknown key "imgae" (did you mean "image"?))");
+    RegisterProbes();
+    struct Case {
+        const char* playButton;  // the element PlayBtn of Main.json
+        const char* fault;       // what follows its path
+    } cases[] = {
+        {R"({"name": "PlayBtn", "imgae": {}})", R"(: unknown key "imgae" (did you mean "image"?))"},
+        {R"({"name": "PlayBtn", "rect": {"sise": [1, 1]}})",
+         R"(/rect: unknown key "sise" (did you mean "size"?))"},
+        {R"({"name": "PlayBtn", "text": {"colr": "#ffffff"}})",
+         R"(/text: unknown key "colr" (did you mean "color"?))"},
+        {R"({"name": "PlayBtn", "components": [{"type": "Probe", "sped": 1}]})",
+         R"(: component "Probe": unknown key "sped" (did you mean "speed"?))"},
+    };
+    for (const Case& c : cases) {
+        Load({{"Main", std::string(R"({"name": "Main", "children": [)") + c.playButton + "]}"},
+              {"Menu", R"({"name": "Canvas", "children": [{"include": "Main"}]})"}});
+        std::string error;
+        EXPECT_FALSE(templates::BuildTemplate("Main", error));
+        EXPECT_EQ(error, std::string("templates/Main.json: Main/PlayBtn") + c.fault);
+        // Reached through an include, the fault is still reported in the file that holds it.
+        EXPECT_FALSE(templates::BuildTemplate("Menu", error));
+        EXPECT_EQ(error, std::string("templates/Main.json: Canvas/Main/PlayBtn") + c.fault);
+    }
 }
 
 TEST_F(TemplateFilesTest, AnIncludeTakesItsTemplatesDefaultsOrTheOverridesOfItsOwnInstance) {

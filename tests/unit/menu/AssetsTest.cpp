@@ -1,7 +1,12 @@
 // Every template and scene file of the assets builds, holds the elements that the code of its components
 // finds by name, and has the shape that code walks by position.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "MenuSceneFixture.h"
 #include "engine/Camera.h"
@@ -105,4 +110,90 @@ TEST_F(MenuSceneTest, TheElementsCodeWalksByPositionAreInTheirPlaces) {
         EXPECT_TRUE(Has<Button>(*option)) << option->name();
         EXPECT_GE(option->childCount(), 1u) << option->name() << " needs its mark first";
     }
+}
+
+namespace {
+// The element named `name` in a description tree.
+nlohmann::json* Find(nlohmann::json& d, const std::string& name) {
+    if (d.is_object() && d.value("name", "") == name) return &d;
+    for (const char* list : {"children", "roots"})
+        if (d.is_object() && d.contains(list))
+            for (auto& c : d[list])
+                if (auto* found = Find(c, name)) return found;
+    return nullptr;
+}
+nlohmann::json& Named(nlohmann::json& d, const std::string& name) {
+    if (auto* found = Find(d, name)) return *found;
+    throw std::runtime_error("no element \"" + name + "\"");
+}
+
+void RenameKey(nlohmann::json& block, const char* from, const char* to) {
+    ASSERT_TRUE(block.contains(from)) << block.dump();
+    block[to] = block[from];
+    block.erase(from);
+}
+
+// The game's assets in a folder of their own (the art linked, templates and scenes copied), one file of
+// them changed, registered as the program does at its start.
+class ChangedArtTest : public ::testing::Test {
+  protected:
+    void TearDown() override { RemoveFolder(); }
+    void RemoveFolder() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+    }
+    // The error that registering the scenes gives once `change` is made to `file` ("templates/Main.json").
+    std::string RegisterWith(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+        namespace fs = std::filesystem;
+        RemoveFolder();
+        const fs::path assets = DISCSOCCER_SOURCE_DIR "/assets";
+        std::string pattern = (fs::temp_directory_path() / "discsoccer-art-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return "no temporary folder";
+        dir_ = pattern;
+        for (const char* linked : {"sprites", "sounds"})
+            fs::create_directory_symlink(assets / linked, dir_ / linked);
+        for (const char* copied : {"templates", "scenes"}) fs::copy(assets / copied, dir_ / copied);
+        nlohmann::json d = nlohmann::json::parse(std::ifstream(dir_ / file));
+        change(d);
+        std::ofstream(dir_ / file) << d.dump();
+
+        AppOptions o;
+        o.headless = true;
+        o.fixedDt = 0.02;
+        o.paceToRealClock = false;
+        o.assetsDir = dir_.string();
+        App app(o);
+        std::string error;
+        if (!app.resources().Load(error)) return "the assets do not load: " + error;
+        app::RegisterGameComponents();
+        return app::RegisterScenes(app, error) ? std::string() : error;
+    }
+
+    std::filesystem::path dir_;
+};
+}  // namespace
+
+TEST_F(ChangedArtTest, AMisspeltKeyInTheGamesArtStopsItsStartNamingTheFileAndTheElement) {
+    using nlohmann::json;
+    struct Case {
+        const char* file;
+        std::function<void(json&)> change;
+        const char* expected;
+    } cases[] = {
+        {"templates/Main.json", [](json& d) { RenameKey(Named(d, "PlayBtn"), "image", "imgae"); },
+         R"(template "Main" (templates/Main.json): Main/PlayBtn: unknown key "imgae" (did you mean "image"?))"},
+        {"templates/Main.json", [](json& d) { RenameKey(Named(d, "PlayBtn")["rect"], "size", "sise"); },
+         R"(template "Main" (templates/Main.json): Main/PlayBtn/rect: unknown key "sise" (did you mean "size"?))"},
+        {"templates/Main.json", [](json& d) { RenameKey(Named(d, "coinText")["text"], "color", "colr"); },
+         R"(template "Main" (templates/Main.json): Main/CoinCounter/coinText/text: unknown key "colr" (did you mean "color"?))"},
+        // a game component's property read with a PropertyReader, and one its factory reads by hand
+        {"templates/Play.json", [](json& d) { RenameKey(d["components"][0], "winSprite", "winSprte"); },
+         R"(template "Play" (templates/Play.json): Play: component "Play": unknown key "winSprte" (did you mean "winSprite"?))"},
+        {"scenes/Online.json",
+         [](json& d) { RenameKey(Named(d, "MatchCamera")["components"][0], "disc", "dsic"); },
+         R"(scene "Online" (scenes/Online.json): MatchCamera: component "Game": unknown key "dsic" (did you mean "disc"?))"},
+    };
+    EXPECT_EQ(RegisterWith("templates/Main.json", [](json&) {}), "") << "the art as it is";
+    for (const Case& c : cases) EXPECT_EQ(RegisterWith(c.file, c.change), c.expected);
 }
