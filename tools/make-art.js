@@ -5,6 +5,7 @@
 const fs = require('fs');
 const path = require('path');
 const { renderSvg, checkTool } = require('./lib/rasterize');
+const { formatValue } = require('./lib/jsonlayout');
 
 const ROOT = path.resolve(__dirname, '..', 'assets', 'sprites');
 const GROUPS = {
@@ -34,23 +35,8 @@ async function buildGroup(group) {
   const borders = {};
   for (const s of list) if (s.border) borders[s.name] = s.border;
   if (Object.keys(borders).length) manifest.borders = borders;
-  fs.writeFileSync(path.join(dir, 'manifest.json'), formatManifest(manifest));
+  fs.writeFileSync(path.join(dir, 'manifest.json'), formatValue(manifest));
   console.log(`${group}: ${list.length} sprites, ${(bytes / 1024).toFixed(0)} KiB`);
-}
-
-// One sprite name per line keeps diffs of the manifests readable.
-function formatManifest(m) {
-  const lines = ['{', '  "sprites": ['];
-  m.sprites.forEach((n, i) => lines.push(`    ${JSON.stringify(n)}${i < m.sprites.length - 1 ? ',' : ''}`));
-  lines.push(m.borders ? '  ],' : '  ]');
-  if (m.borders) {
-    lines.push('  "borders": {');
-    const entries = Object.entries(m.borders);
-    entries.forEach(([n, b], i) => lines.push(`    ${JSON.stringify(n)}: ${JSON.stringify(b)}${i < entries.length - 1 ? ',' : ''}`));
-    lines.push('  }');
-  }
-  lines.push('}', '');
-  return lines.join('\n');
 }
 
 async function main() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +17,8 @@ struct Sprite;
 
 // Reads optional keys of a JSON description (a template element, a component's properties). A missing
 // key leaves the value as it is; a key of the wrong kind sets `error` to one line naming it (after
-// `where`, the element, when that is not empty) and the call returns false.
+// `where`, the element, when that is not empty) and the call returns false. Every key it is asked for
+// counts as read for the KeyUse open on that description.
 struct PropertyReader {
     // `where` for a description that names no element (a component's properties: the template loader
     // puts the element before the message).
@@ -39,6 +42,33 @@ struct PropertyReader {
     // A sprite or sound named in the loaded resources; an empty name leaves `out` as it is.
     bool SpriteRef(const char* key, const Sprite*& out);
     bool ClipRef(const char* key, const AudioClip*& out);
+
+  private:
+    bool Has(const char* key) const;  // notes the key as read
+};
+
+// Collects the keys of one JSON object that readers look up while it is open, so the template loader can
+// report the keys nothing reads (a misspelt "sise" would otherwise be ignored). Opened and closed in
+// nested order on one thread; the object must outlive it.
+class KeyUse {
+  public:
+    explicit KeyUse(const nlohmann::json& block);
+    ~KeyUse();
+    KeyUse(const KeyUse&) = delete;
+    KeyUse& operator=(const KeyUse&) = delete;
+
+    // Marks `key` of `block` as read for every KeyUse open on that very object; code that reads a
+    // description by hand calls it for the keys it takes.
+    static void Note(const nlohmann::json& block, std::string_view key);
+    // The block's keys that nothing looked up, in the block's order.
+    std::vector<std::string> Unread() const;
+    // The keys looked up so far (present or not): the keys this block may hold.
+    const std::set<std::string, std::less<>>& read() const { return read_; }
+
+  private:
+    const nlohmann::json& block_;
+    std::set<std::string, std::less<>> read_;
+    KeyUse* outer_;
 };
 
 }  // namespace engine

@@ -44,4 +44,5 @@ void BallArrow::Register() {
             }
             return &a;
         });
+    engine::templates::DeclareProperties("BallArrow", {"distance"});
 }

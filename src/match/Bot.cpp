@@ -51,4 +51,5 @@ void Bot::Register() {
         "Bot", [](engine::GameObject& o, const nlohmann::json&, std::string&) -> engine::Component* {
             return &o.AddComponent<Bot>();
         });
+    engine::templates::DeclareElements("Bot", {"top:rigidbody"}, engine::templates::InScene());
 }

@@ -484,6 +484,30 @@ void Game::Register() {
                 return nullptr;
             return &c;
         });
+    engine::templates::DeclareProperties("Game", {"startWhistle", "finishWhistle", "goalNegative",
+                                                  "goalPositive", "ballKick", "winClip", "loseClip", "disc"});
+    DeclarePitchElements("Game");
+    using engine::templates::DeclareElements, engine::templates::InScene, engine::templates::InTemplate;
+    DeclareElements("Game",
+                    {"leftStart", "rightStart", "Canvas//joystickRect", "Canvas//shotRect",
+                     "Canvas//timerText:text", "Canvas//timerText:ClockAnimator", "Canvas//NameLabels",
+                     "Canvas//ShootBtn:button", "Canvas//PassBtn:button", "Canvas//BackBtn:button",
+                     "Canvas//BackYesBtn:button", "Canvas//BackNoBtn:button",
+                     "Canvas//Screens/BackDialog/Background:graphic", "Canvas//Screens/BackDialog/Box"},
+                    InScene());
+    for (const std::string screen : {"WinScreen", "LoseScreen", "DrawScreen"}) {
+        const std::string at = "Canvas//Screens/" + screen;
+        DeclareElements(
+            "Game",
+            {at + "/Background:graphic", at + "/Banner", at + "/Panel//Rows", at + "//Rows/*//Disc:image",
+             at + "//Rows/*//Name:text", at + "//Rows/*//TeamName:text", at + "//WinLoseHomeBtn:button"},
+            InScene());
+    }
+    DeclareElements("Game", {"/RedMarker", "/BlueMarker", "/YouMarker", ".:Player", ".:sprite"},
+                    InTemplate("OnlineDisc"));
+    DeclareElements("Game", {".:WorldLabel", "nameText:text"}, InTemplate("OnlineNameLabel"));
+    DeclareElements("Game", {"/Background:graphic", "/Box", "ConnectionLostHomeBtn:button"},
+                    InTemplate("ConnectionLost"));
     ClockAnimator::Register();
     WorldLabel::Register();
 }

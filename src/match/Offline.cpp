@@ -197,4 +197,14 @@ void Offline::Register() {
                 return nullptr;
             return &c;
         });
+    engine::templates::DeclareProperties(
+        "Offline", {"startWhistle", "goalNegative", "goalPositive", "ballKick", "poleSound"});
+    DeclarePitchElements("Offline");
+    engine::templates::DeclareElements(
+        "Offline",
+        {"Player:Player", "Player:rigidbody", "Canvas//joystickRect", "Canvas//shotRect",
+         "Canvas//ShootBtn:button", "Canvas//PasBtn:button", "Canvas//BackBtn:button",
+         "Canvas//BackYesBtn:button", "Canvas//BackNoBtn:button",
+         "Canvas//Screens//BackDialog/Background:graphic", "Canvas//Screens//BackDialog/Box"},
+        engine::templates::InScene());
 }

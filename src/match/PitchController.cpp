@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PropertyReader.h"
+#include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "match/Ball.h"
@@ -35,6 +36,15 @@ void PitchController::FindPitchObjects() {
     goalNegative = res.GetClip(goalNegativeClip);
     goalPositive = res.GetClip(goalPositiveClip);
     ballKick = res.GetClip(ballKickClip);
+}
+
+void PitchController::DeclarePitchElements(const std::string& type) {
+    engine::templates::DeclareElements(type, {"generalAS:audio"});
+    engine::templates::DeclareElements(
+        type,
+        {"top:rigidbody", "top:Ball", "top//Arrow", "Canvas//Screens", "Canvas//goalImg",
+         "Canvas//redGoalText:text", "Canvas//blueGoalText:text"},
+        engine::templates::InScene());
 }
 
 void PitchController::PointArrow() {

@@ -53,6 +53,8 @@ class PitchController : public engine::Component, public PitchRules {
                 goalPositiveClip = "goal-positive", ballKickClip = "kick";
 
     void PlayOnce(const engine::AudioClip* clip);
+    // Declares, for the templates' checks, the elements FindPitchObjects finds for controller `type`.
+    static void DeclarePitchElements(const std::string& type);
 
     // The back button: opens the back dialog, only while PLAYING and no tween runs.
     void BackBtn();

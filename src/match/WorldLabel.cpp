@@ -36,4 +36,5 @@ void WorldLabel::Register() {
             }
             return &label;
         });
+    engine::templates::DeclareProperties("WorldLabel", {"offset"});
 }

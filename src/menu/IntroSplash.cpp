@@ -35,4 +35,6 @@ void IntroSplash::Register() {
             }
             return &s;
         });
+    templates::DeclareProperties("IntroSplash", {"length"});
+    templates::DeclareElements("IntroSplash", {"Background", "Fader:graphic", "Tagline:graphic"});
 }

@@ -59,4 +59,7 @@ void Loading::Register() {
             if (GameObject* text = o.FindDeep("loadingText")) l.loadingText = text->GetComponent<Text>();
             return &l;
         });
+    templates::DeclareProperties("Loading", {"videoClip"});
+    // The intro scene has no progress bar or label.
+    templates::DeclareElements("Loading", {"barFront?:image", "loadingText?:text"});
 }

@@ -168,4 +168,8 @@ void Main::Register() {
                                  [](GameObject& o, const nlohmann::json&, std::string&) -> Component* {
                                      return &o.AddComponent<Main>();
                                  });
+    templates::DeclareElements("Main",
+                               {"coinText:text", "ticketText:text", "waitingFriendObj", "waitingTeamObj",
+                                "SettingsBtn:button", "PlayBtn:button", "ShopBtn:button", "TeamBtn:button",
+                                "FriendsBtn:button", "InventoryBtn:button", "TournamentBtn:button"});
 }

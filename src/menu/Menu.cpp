@@ -304,4 +304,15 @@ void Menu::Register() {
             m.notificationClip = clip;
             return &m;
         });
+    templates::DeclareElements("Menu", {"GeneralSound:audio"});
+    for (const char* t : {"Notification", "NotificationLogin"})
+        templates::DeclareElements(
+            "Menu",
+            {"/Panel", "NotificationClose:button", "NotificationOkBtn?:button", "NotificationText:text"},
+            templates::InTemplate(t));
+    templates::DeclareElements("Menu",
+                               {"NotificaitonLoginSigninBtn:button", "NotificaitonLoginSignupBtn:button"},
+                               templates::InTemplate("NotificationLogin"));
+    templates::DeclareElements("Menu", {"/Panel", "NotificationDCClose:button"},
+                               templates::InTemplate("NotificationDC"));
 }

@@ -50,4 +50,5 @@ void PlaceholderScreen::Register() {
                                  [](GameObject& o, const nlohmann::json&, std::string&) -> Component* {
                                      return &o.AddComponent<PlaceholderScreen>();
                                  });
+    templates::DeclareElements("PlaceholderScreen", {"titleText:text", "BackBtn:button"});
 }

@@ -252,4 +252,26 @@ void Settings::Register() {
             s.tabInactive = ti;
             return &s;
         });
+    using templates::DeclareElements;
+    DeclareElements("Settings",
+                    {"SettingsMenu", "LanguageScreen", "ProfileScreen", "PrivacyScreen", "SigninForm",
+                     "SignupForm", "SignedOutPanel", "SignedInPanel", "LanguageList/*:button"});
+    DeclareElements("Settings", {"controlImg:image", "soundImg:image", "musicImg:image",
+                                 "ProfileSigninBtn:image", "ProfileSignupBtn:image"});
+    DeclareElements("Settings",
+                    {"signinUsernameEmail:input", "signinPassword:input", "signupNameSurname:input",
+                     "signupUsername:input", "signupEmail:input", "signupPassword:input"});
+    DeclareElements(
+        "Settings",
+        {"CloseBtn:button", "ControlsBtn:button", "SoundBtn:button", "MusicBtn:button", "LanguageBtn:button",
+         "SpeakerBtn:button", "SupportBtn:button", "ProfileBtn:button", "PrivacyPolicyBtn:button",
+         "ProfileSigninBtn:button", "ProfileSignupBtn:button", "ProfileSigninOkeyBtn:button",
+         "ProfileSignupOkeyBtn:button", "ProfileSignoutBtn:button", "ProfileFacebookBtn:button"});
+    DeclareElements("Settings", {"SignedInPanel//nameSurnameText:text", "SignedInPanel//usernameText:text",
+                                 "SignedInPanel//emailText:text", "SignedInPanel//passwordText:text",
+                                 "SignedInPanel//countryText:text", "SignedInPanel//teamText:text",
+                                 "SignedInPanel//leagueText:text", "SignedInPanel//winText:text",
+                                 "SignedInPanel//loseText:text", "SignedInPanel//gameText:text",
+                                 "SignedInPanel//winRateText:text", "SignedInPanel//LastMatches/*:image",
+                                 "SignedInPanel//noMatchesText"});
 }

@@ -148,6 +148,12 @@ void Play::Register() {
                 if (GameObject* rows = board->Find("Content")) p.content = rows->handle();
             return &p;
         });
+    engine::templates::DeclareElements(
+        "Play", {"coinText:text", "ticketText:text", "cupText?:text", "league:text", "onlineCountText:text",
+                 "leagueIcon:image", "Leaderboard/Content", "FindMatchBtn:button", "TrainingBtn:button",
+                 "BackBtn:button"});
+    engine::templates::DeclareElements("Play", {"FindMatchCloseBtn"},
+                                       engine::templates::InTemplate("PrePlay"));
     RegisterComponent(
         "SearchingSpinner",
         [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {

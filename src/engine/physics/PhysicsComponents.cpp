@@ -95,6 +95,8 @@ void RegisterPhysicsComponents() {
     templates::RegisterComponent("rigidbody", MakeRigidbody);
     templates::RegisterComponent("circleCollider", MakeCircle);
     templates::RegisterComponent("boxCollider", MakeBox);
+    templates::DeclareProperties("rigidbody", {"bodyType"});
+    templates::DeclareProperties("boxCollider", {"angle"});
 }
 
 }  // namespace engine

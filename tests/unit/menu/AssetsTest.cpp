@@ -1,7 +1,12 @@
-// Every template and scene file of the assets builds, and the menu's elements that code finds by name are
-// there, once, with the parts the code uses.
+// Every template and scene file of the assets builds, holds the elements that the code of its components
+// finds by name, and has the shape that code walks by position.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 #include "MenuSceneFixture.h"
 #include "engine/Camera.h"
@@ -18,51 +23,9 @@ void CountNames(const GameObject& o, std::map<std::string, int>& counts) {
     }
 }
 
-using Check = std::function<bool(const GameObject&)>;
 template <class T>
 bool Has(const GameObject& o) {
     return o.GetComponent<T>() != nullptr;
-}
-bool HasButton(const GameObject& o) {
-    return Has<Button>(o);
-}
-bool HasText(const GameObject& o) {
-    return Has<Text>(o);
-}
-bool HasImage(const GameObject& o) {
-    return Has<Image>(o);
-}
-bool HasInput(const GameObject& o) {
-    return Has<InputField>(o);
-}
-bool Any(const GameObject&) {
-    return true;
-}
-// A badge: its first child is the count label.
-bool IsBadge(const GameObject& o) {
-    return o.childCount() > 0 && Has<Text>(*o.GetChild(0));
-}
-
-struct Required {
-    const char* name;
-    Check check;
-};
-
-void ExpectUnique(const std::string& templateName, const std::vector<Required>& required) {
-    const nlohmann::json* t = App::Get().resources().GetTemplate(templateName);
-    ASSERT_NE(t, nullptr) << "template " << templateName;
-    std::string error;
-    auto tree = templates::Build(*t, error);
-    ASSERT_TRUE(tree) << templateName << ": " << error;
-    std::map<std::string, int> counts;
-    CountNames(*tree, counts);
-    for (const Required& r : required) {
-        EXPECT_EQ(counts[r.name], 1) << templateName << " must hold exactly one \"" << r.name << "\"";
-        GameObject* o = tree->FindDeep(r.name);
-        if (o) {
-            EXPECT_TRUE(r.check(*o)) << templateName << ": \"" << r.name << "\" lacks what the code uses";
-        }
-    }
 }
 }  // namespace
 
@@ -109,53 +72,25 @@ TEST_F(MenuSceneTest, TheMenuSceneHoldsTheShellTheMusicTheLightsAndTheMainScreen
     EXPECT_GE(lights->childCount(), 2u);
 }
 
-TEST_F(MenuSceneTest, TheMenuTemplatesHoldEveryElementTheCodeFindsByName) {
-    ExpectUnique("Main", {{"coinText", HasText},
-                          {"ticketText", HasText},
-                          {"waitingFriendObj", IsBadge},
-                          {"waitingTeamObj", IsBadge},
-                          {"SettingsBtn", HasButton},
-                          {"PlayBtn", HasButton},
-                          {"ShopBtn", HasButton},
-                          {"TeamBtn", HasButton},
-                          {"FriendsBtn", HasButton},
-                          {"InventoryBtn", HasButton},
-                          {"TournamentBtn", HasButton}});
-    const std::vector<Required> notification = {
-        {"Panel", Any}, {"NotificationClose", HasButton}, {"NotificationText", HasText}};
-    ExpectUnique("Notification", notification);
-    auto login = notification;
-    login.push_back({"NotificaitonLoginSigninBtn", HasButton});
-    login.push_back({"NotificaitonLoginSignupBtn", HasButton});
-    ExpectUnique(Constants::NotificationLoginTemplate(), login);
-    ExpectUnique("NotificationDC", {{"Panel", Any}, {"NotificationDCClose", HasButton}});
-    ExpectUnique("ComingSoon", {{"titleText", HasText}, {"BackBtn", HasButton}});
-    std::vector<Required> settings = {
-        {"SettingsMenu", Any},        {"LanguageScreen", Any},
-        {"ProfileScreen", Any},       {"PrivacyScreen", Any},
-        {"PrivacyText", HasText},     {"controlImg", HasImage},
-        {"soundImg", HasImage},       {"musicImg", HasImage},
-        {"LanguageList", Any},        {"SignedOutPanel", Any},
-        {"SignedInPanel", Any},       {"SigninForm", Any},
-        {"SignupForm", Any},          {"LastMatches", Any},
-        {"noMatchesText", HasText},   {"signinUsernameEmail", HasInput},
-        {"signinPassword", HasInput}, {"signupNameSurname", HasInput},
-        {"signupUsername", HasInput}, {"signupEmail", HasInput},
-        {"signupPassword", HasInput},
-    };
-    for (const char* b :
-         {"CloseBtn", "ControlsBtn", "SoundBtn", "MusicBtn", "LanguageBtn", "SpeakerBtn", "SupportBtn",
-          "ProfileBtn", "PrivacyPolicyBtn", "ProfileSigninBtn", "ProfileSignupBtn", "ProfileSigninOkeyBtn",
-          "ProfileSignupOkeyBtn", "ProfileSignoutBtn", "ProfileFacebookBtn"})
-        settings.push_back({b, HasButton});
-    for (const char* l : {"nameSurnameText", "usernameText", "emailText", "passwordText", "countryText",
-                          "teamText", "leagueText", "winText", "loseText", "gameText", "winRateText"})
-        settings.push_back({l, HasText});
-    ExpectUnique("Settings", settings);
+TEST_F(MenuSceneTest, EveryTemplateAndSceneHoldsTheElementsItsComponentsFindByName) {
+    std::string report;
+    EXPECT_TRUE(templates::CheckDeclaredElements(report)) << report;
+}
+
+TEST_F(MenuSceneTest, TheElementsCodeWalksByPositionAreInTheirPlaces) {
+    // A badge's first child is its count label.
+    std::string error;
+    auto main = templates::BuildTemplate("Main", error);
+    ASSERT_TRUE(main) << error;
+    for (const char* badge : {"waitingFriendObj", "waitingTeamObj"}) {
+        GameObject* b = main->FindDeep(badge);
+        ASSERT_NE(b, nullptr) << badge;
+        ASSERT_GE(b->childCount(), 1u) << badge;
+        EXPECT_TRUE(Has<Text>(*b->GetChild(0))) << badge;
+    }
 
     // The pop-up's background comes first and its panel second; the panel starts at zero size.
-    std::string error;
-    auto tree = templates::Build(*app->resources().GetTemplate("Settings"), error);
+    auto tree = templates::BuildTemplate("Settings", error);
     ASSERT_TRUE(tree) << error;
     ASSERT_GE(tree->childCount(), 2u);
     EXPECT_EQ(tree->GetChild(0)->name(), "Background");
@@ -175,4 +110,90 @@ TEST_F(MenuSceneTest, TheMenuTemplatesHoldEveryElementTheCodeFindsByName) {
         EXPECT_TRUE(Has<Button>(*option)) << option->name();
         EXPECT_GE(option->childCount(), 1u) << option->name() << " needs its mark first";
     }
+}
+
+namespace {
+// The element named `name` in a description tree.
+nlohmann::json* Find(nlohmann::json& d, const std::string& name) {
+    if (d.is_object() && d.value("name", "") == name) return &d;
+    for (const char* list : {"children", "roots"})
+        if (d.is_object() && d.contains(list))
+            for (auto& c : d[list])
+                if (auto* found = Find(c, name)) return found;
+    return nullptr;
+}
+nlohmann::json& Named(nlohmann::json& d, const std::string& name) {
+    if (auto* found = Find(d, name)) return *found;
+    throw std::runtime_error("no element \"" + name + "\"");
+}
+
+void RenameKey(nlohmann::json& block, const char* from, const char* to) {
+    ASSERT_TRUE(block.contains(from)) << block.dump();
+    block[to] = block[from];
+    block.erase(from);
+}
+
+// The game's assets in a folder of their own (the art linked, templates and scenes copied), one file of
+// them changed, registered as the program does at its start.
+class ChangedArtTest : public ::testing::Test {
+  protected:
+    void TearDown() override { RemoveFolder(); }
+    void RemoveFolder() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+    }
+    // The error that registering the scenes gives once `change` is made to `file` ("templates/Main.json").
+    std::string RegisterWith(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+        namespace fs = std::filesystem;
+        RemoveFolder();
+        const fs::path assets = DISCSOCCER_SOURCE_DIR "/assets";
+        std::string pattern = (fs::temp_directory_path() / "discsoccer-art-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return "no temporary folder";
+        dir_ = pattern;
+        for (const char* linked : {"sprites", "sounds"})
+            fs::create_directory_symlink(assets / linked, dir_ / linked);
+        for (const char* copied : {"templates", "scenes"}) fs::copy(assets / copied, dir_ / copied);
+        nlohmann::json d = nlohmann::json::parse(std::ifstream(dir_ / file));
+        change(d);
+        std::ofstream(dir_ / file) << d.dump();
+
+        AppOptions o;
+        o.headless = true;
+        o.fixedDt = 0.02;
+        o.paceToRealClock = false;
+        o.assetsDir = dir_.string();
+        App app(o);
+        std::string error;
+        if (!app.resources().Load(error)) return "the assets do not load: " + error;
+        app::RegisterGameComponents();
+        return app::RegisterScenes(app, error) ? std::string() : error;
+    }
+
+    std::filesystem::path dir_;
+};
+}  // namespace
+
+TEST_F(ChangedArtTest, AMisspeltKeyInTheGamesArtStopsItsStartNamingTheFileAndTheElement) {
+    using nlohmann::json;
+    struct Case {
+        const char* file;
+        std::function<void(json&)> change;
+        const char* expected;
+    } cases[] = {
+        {"templates/Main.json", [](json& d) { RenameKey(Named(d, "PlayBtn"), "image", "imgae"); },
+         R"(template "Main" (templates/Main.json): Main/PlayBtn: unknown key "imgae" (did you mean "image"?))"},
+        {"templates/Main.json", [](json& d) { RenameKey(Named(d, "PlayBtn")["rect"], "size", "sise"); },
+         R"(template "Main" (templates/Main.json): Main/PlayBtn/rect: unknown key "sise" (did you mean "size"?))"},
+        {"templates/Main.json", [](json& d) { RenameKey(Named(d, "coinText")["text"], "color", "colr"); },
+         R"(template "Main" (templates/Main.json): Main/CoinCounter/coinText/text: unknown key "colr" (did you mean "color"?))"},
+        // a game component's property read with a PropertyReader, and one its factory reads by hand
+        {"templates/Play.json", [](json& d) { RenameKey(d["components"][0], "winSprite", "winSprte"); },
+         R"(template "Play" (templates/Play.json): Play: component "Play": unknown key "winSprte" (did you mean "winSprite"?))"},
+        {"scenes/Online.json",
+         [](json& d) { RenameKey(Named(d, "MatchCamera")["components"][0], "disc", "dsic"); },
+         R"(scene "Online" (scenes/Online.json): MatchCamera: component "Game": unknown key "dsic" (did you mean "disc"?))"},
+    };
+    EXPECT_EQ(RegisterWith("templates/Main.json", [](json&) {}), "") << "the art as it is";
+    for (const Case& c : cases) EXPECT_EQ(RegisterWith(c.file, c.change), c.expected);
 }
