@@ -45,12 +45,32 @@ bool App::Exists() {
 }
 
 int App::AddFrameHook(std::function<void()> hook) {
-    frameHooks_.emplace_back(nextHookId_, std::move(hook));
+    // While the hooks run, the list they run from must neither grow (it could reallocate under the
+    // running hook) nor take the new hook into this frame.
+    (runningHooks_ ? addedHooks_ : frameHooks_).push_back(FrameHook{nextHookId_, std::move(hook)});
     return nextHookId_++;
 }
 
 void App::RemoveFrameHook(int id) {
-    std::erase_if(frameHooks_, [id](auto& h) { return h.first == id; });
+    auto same = [id](const FrameHook& h) { return h.id == id; };
+    std::erase_if(addedHooks_, same);
+    if (!runningHooks_) {
+        std::erase_if(frameHooks_, same);
+        return;
+    }
+    // The hook may be the one running: it is only marked, and erased once the hooks are done.
+    for (FrameHook& h : frameHooks_)
+        if (same(h)) h.removed = true;
+}
+
+void App::RunFrameHooks() {
+    runningHooks_ = true;
+    for (FrameHook& h : frameHooks_)
+        if (!h.removed) h.run();
+    runningHooks_ = false;
+    std::erase_if(frameHooks_, [](const FrameHook& h) { return h.removed; });
+    for (FrameHook& h : addedHooks_) frameHooks_.push_back(std::move(h));
+    addedHooks_.clear();
 }
 
 void App::SetPhysics(std::unique_ptr<PhysicsSystem> physics) {
@@ -128,7 +148,7 @@ void App::Frame(float dt) {
     input_.BeginFrame();
     if (!backend_->PumpEvents(input_)) quit_ = true;
     ui::SetCanvasSize(Canvas::SizeFor(backend_->width(), backend_->height()));
-    for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i].second();
+    RunFrameHooks();
 
     RunFixedSteps(dt);
     RunUpdates();

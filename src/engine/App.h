@@ -63,6 +63,8 @@ class App {
     bool quitRequested() const { return quit_; }
 
     // Called at the start of every frame after input, before physics and updates (network polling).
+    // Hooks may add and remove hooks: one added while the hooks run first runs in the next frame, one
+    // removed while they run does not run again, not even later in the same frame.
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
     void SetPhysics(std::unique_ptr<PhysicsSystem> physics);
@@ -76,8 +78,15 @@ class App {
   private:
     // Sleeps until the next frame is due under the frame cap; `now` becomes the frame's start.
     void WaitForFrameSlot(double& now);
+    void RunFrameHooks();
     void RunFixedSteps(float dt);
     void RunUpdates();
+
+    struct FrameHook {
+        int id;
+        std::function<void()> run;
+        bool removed = false;  // removed while the hooks run; erased after them
+    };
 
     AppOptions options_;
     std::unique_ptr<Backend> backend_;
@@ -86,7 +95,9 @@ class App {
     Input input_;
     EventSystem events_;
     std::unique_ptr<PhysicsSystem> physics_;
-    std::vector<std::pair<int, std::function<void()>>> frameHooks_;
+    std::vector<FrameHook> frameHooks_;
+    std::vector<FrameHook> addedHooks_;  // added while the hooks run; they join after them
+    bool runningHooks_ = false;
     int nextHookId_ = 1;
     float deltaTime_ = 0.0f;
     double time_ = 0.0;
