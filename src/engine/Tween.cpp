@@ -111,11 +111,29 @@ void Tween::Kill(bool complete) {
         if (!begun_) Begin();
         float end = loopType_ == LoopType::Yoyo && loops_ > 0 && loops_ % 2 == 0 ? 0.0f : 1.0f;
         Apply(Evaluate(ease_, end));
-        killed_ = true;
-        if (onComplete_) onComplete_();
+        Finish();
         return;
     }
+    Abandon();
+}
+
+void Tween::Finish() {
     killed_ = true;
+    if (next_)
+        if (Tween* n = Find(next_)) n->held_ = false;
+    if (onComplete_) {
+        auto cb = std::move(onComplete_);
+        cb();
+    }
+}
+
+void Tween::Abandon() {
+    // The tweens held back behind this one would wait forever: they go too, without their callbacks.
+    for (Tween* t = this; t && !t->killed_;) {
+        t->killed_ = true;
+        Tween* n = t->next_ ? Find(t->next_) : nullptr;
+        t = n && n->held_ ? n : nullptr;
+    }
 }
 
 Tween* Tween::Find(TweenId id) {
@@ -255,18 +273,10 @@ void Tween::UpdateAll(float dt) {
         Tween* t = g_tweens[i].get();
         if (t->killed_) continue;
         if (t->TargetGone()) {
-            t->killed_ = true;
+            t->Abandon();
             continue;
         }
-        if (!t->Advance(dt)) {
-            t->killed_ = true;
-            if (t->next_)
-                if (Tween* n = Find(t->next_)) n->held_ = false;
-            if (t->onComplete_) {
-                auto cb = std::move(t->onComplete_);
-                cb();
-            }
-        }
+        if (!t->Advance(dt)) t->Finish();
     }
     g_updating = false;
     std::erase_if(g_tweens, [](auto& t) { return t->killed_; });

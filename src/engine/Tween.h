@@ -25,8 +25,9 @@ enum class LoopType { Restart, Yoyo };
 //       .Then(Tween::Scale(panel, {1, 1}, 0.3f).SetEase(Ease::OutBack))
 //       .OnComplete([this] { WireButtons(); });
 //
-// A tween dies with its target (and with its link object, if set). The reference returned by the
-// factories is valid until the tween completes or is killed; keep its id() to reach it later.
+// A tween dies with its target (and with its link object, if set), and so do the tweens chained behind
+// it, which would otherwise wait for it forever. The reference returned by the factories is valid
+// until the tween completes or is killed; keep its id() to reach it later.
 class Tween {
   public:
     static Tween& Scale(GameObject& target, Vec2 to, float duration);
@@ -51,12 +52,13 @@ class Tween {
     Tween& ChangeEndValue(float to);
 
     TweenId id() const { return id_; }
-    // Stops the tween; with `complete`, it jumps to its end value and runs its completion callback.
+    // Stops the tween and the tweens chained behind it by Then (no callback of theirs runs). With
+    // `complete`, it jumps to its end value and completes instead, and the chain goes on.
     void Kill(bool complete = false);
 
     // The running tween with this id, or nullptr.
     static Tween* Find(TweenId id);
-    // Kills every tween on or linked to `target`; returns how many.
+    // Kills every tween on or linked to `target` as Kill(complete) does; returns how many.
     static int Kill(GameObject& target, bool complete = false);
     // Tweens that are playing, waiting for a delay or held back by Then.
     static int RunningCount();
@@ -75,6 +77,10 @@ class Tween {
     void Apply(float eased);
     bool TargetGone() const;
     bool Advance(float dt);  // false once finished
+    // Ends the tween as a completion: releases the tween chained behind it, then runs the callback.
+    void Finish();
+    // Ends the tween and the held tweens chained behind it, without callbacks.
+    void Abandon();
 
     Kind kind_;
     TweenId id_ = 0;
