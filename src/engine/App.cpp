@@ -3,9 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
-#include "RoutineScheduler.h"
 #include "Template.h"
-#include "Tween.h"
 #include "backend/Backends.h"
 #include "ui/Canvas.h"
 
@@ -31,8 +29,8 @@ App::App(AppOptions options, std::unique_ptr<Backend> backend)
 App::~App() {
     // Scenes go first (their OnDestroy hooks may still use the engine), then tweens and routines.
     scenes_.Clear();
-    Tween::KillAll();
-    routines::Clear();
+    tweens_.KillAll();
+    routines_.Clear();
     physics_.reset();
     if (g_app == this) g_app = nullptr;
 }
@@ -89,13 +87,12 @@ int App::RandomRange(int min, int max) {
 
 namespace {
 // The components of both scenes in hierarchy order, gathered once per pass so that objects created
-// during the pass start on the next one. The buffer is reused from frame to frame.
+// during the pass start on the next one.
 void Gather(SceneManager& scenes, std::vector<Component*>& out) {
     out.clear();
     for (Scene* s : {&scenes.persistent(), &scenes.active()})
         s->ForEachComponent([&out](Component& c) { out.push_back(&c); });
 }
-std::vector<Component*> g_pass;
 }  // namespace
 
 void App::RunFixedSteps(float dt) {
@@ -104,16 +101,16 @@ void App::RunFixedSteps(float dt) {
     accumulator_ = std::min(accumulator_, 0.25);
     while (accumulator_ >= kFixedDeltaTime - 1e-7) {
         accumulator_ -= kFixedDeltaTime;
-        Gather(scenes_, g_pass);
-        for (Component* c : g_pass)
+        Gather(scenes_, pass_);
+        for (Component* c : pass_)
             if (c->isActiveAndEnabled() && c->awoken_) c->FixedUpdate();
         if (physics_) physics_->Step(kFixedDeltaTime);
     }
 }
 
 void App::RunUpdates() {
-    Gather(scenes_, g_pass);
-    for (Component* c : g_pass) {
+    Gather(scenes_, pass_);
+    for (Component* c : pass_) {
         if (!c->isActiveAndEnabled() || !c->awoken_) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -152,8 +149,8 @@ void App::Frame(float dt) {
 
     RunFixedSteps(dt);
     RunUpdates();
-    routines::ResumeDue(time_);
-    Tween::UpdateAll(dt);
+    routines_.ResumeDue(time_, frameCount_);
+    tweens_.UpdateAll(dt);
     scenes_.EndFrame();
     backend_->Render();
 }

@@ -3,8 +3,6 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
-#include "RoutineScheduler.h"
-
 namespace engine {
 
 // OnDisable and OnDestroy for a subtree that is about to be freed, children first.

@@ -62,9 +62,6 @@ class Tween {
     static int Kill(GameObject& target, bool complete = false);
     // Tweens that are playing, waiting for a delay or held back by Then.
     static int RunningCount();
-
-    // Advances every tween by dt seconds; called by the frame loop.
-    static void UpdateAll(float dt);
     static void KillAll();
 
     enum class Kind { Scale, AnchoredMove, Rotate, Fade, Value };
@@ -105,7 +102,33 @@ class Tween {
     std::function<void()> onComplete_;
     TweenId next_ = 0;
 
-    friend class TweenTestAccess;
+    friend class TweenManager;
+};
+
+// The tweens of one App (App::tweens()), advanced by its frame loop after the updates. The static
+// calls of Tween work on the running App's tweens, so each App starts with none.
+class TweenManager {
+  public:
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    Tween* Find(TweenId id) const;
+    int Kill(GameObject& target, bool complete = false);
+    int RunningCount() const;
+    void KillAll();
+    // Advances every tween by dt seconds; called by the frame loop.
+    void UpdateAll(float dt);
+
+  private:
+    friend class Tween;
+    Tween& Add(std::unique_ptr<Tween> tween);
+
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> added_;  // created while UpdateAll runs
+    TweenId nextId_ = 1;
+    bool updating_ = false;
 };
 
 }  // namespace engine
