@@ -105,7 +105,6 @@ class ConnectionTest : public ::testing::Test {
     void TearDown() override {
         app.reset();
         InstallScreenHooks(nullptr);
-        SocketManager::SetSocketFactory(nullptr);
         testsupport::ResetClientState();
     }
 

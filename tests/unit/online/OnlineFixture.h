@@ -70,7 +70,6 @@ class OnlineTest : public ::testing::Test {
     void TearDown() override {
         app.reset();
         InstallScreenHooks(nullptr);
-        SocketManager::SetSocketFactory(nullptr);
         AdsManager::SetService(nullptr);
         testsupport::ResetClientState();
     }

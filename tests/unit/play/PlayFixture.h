@@ -45,10 +45,8 @@ class PlayTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        engine::Tween::KillAll();
         app.reset();
         InstallScreenHooks(nullptr);
-        SocketManager::SetSocketFactory(nullptr);
         testsupport::ResetClientState();
     }
 
