@@ -137,7 +137,8 @@ void RoutineScheduler::Clear() {
 RoutineId Component::StartRoutine(Routine routine) {
     return App::Get().routines().Start(std::move(routine), this, gameObject_->aliveToken());
 }
-// Stops can come from end hooks of objects that outlive the App (a scene torn down after it).
+// Stops come from end hooks, which can run when no App is current (the scene manager's destructor
+// runs after the App's).
 void Component::StopRoutine(RoutineId id) {
     if (App::Exists()) App::Get().routines().Stop(id);
 }

@@ -133,17 +133,18 @@ void Tween::Abandon() {
     }
 }
 
+// The queries and kills read as "none" with no App: end hooks can run when none is current.
 Tween* Tween::Find(TweenId id) {
-    return Tweens().Find(id);
+    return App::Exists() ? Tweens().Find(id) : nullptr;
 }
 int Tween::Kill(GameObject& target, bool complete) {
-    return Tweens().Kill(target, complete);
+    return App::Exists() ? Tweens().Kill(target, complete) : 0;
 }
 int Tween::RunningCount() {
-    return Tweens().RunningCount();
+    return App::Exists() ? Tweens().RunningCount() : 0;
 }
 void Tween::KillAll() {
-    Tweens().KillAll();
+    if (App::Exists()) Tweens().KillAll();
 }
 
 bool Tween::TargetGone() const {
