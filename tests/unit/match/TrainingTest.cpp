@@ -316,13 +316,6 @@ class SignedInTrainingTest : public TrainingTest {
         auto& holder = app->scenes().persistent().CreateRoot("UserManager");
         holder.AddComponent<SocketManager>();
     }
-    void TearDown() override {
-        TrainingTest::TearDown();
-        SocketManager::SetSocketFactory(nullptr);
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
-    }
     testsupport::FakeSocket* socket = nullptr;
 };
 
