@@ -93,6 +93,7 @@ void BotPlayer::UpdateMenu() {
     password_.clear();
     // Notifications (refusals, confirmations) are closed first: they cover the buttons.
     if (TryPress("//NotificationClose")) return;
+    if (TryPress("//TakeBtn")) return;  // the daily reward waits at sign-in: take it plainly
     if (TryPress("//FindMatchFindBtn")) return;
     if (ControlInterface::Resolve("//FindMatchCancelBtn")) return;  // searching: wait for the room
     if (TryPress("//FindMatchBtn")) return;

@@ -3,6 +3,8 @@
 #include "ControlInterface.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
+#include "economy/AdsManager.h"
+#include "economy/HouseAds.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +17,10 @@ void ConfigureGame(const Settings& settings) {
     SocketManager::SetServerUrl(settings.serverUrl);
     StoredPrefs::Open(settings.dataDir);
     engine::PhysicsWorld::Install(engine::App::Get());
+    // The house adverts preload from the start; the frame hook hands their downloads to the game.
+    AdsManager::SetService(std::make_unique<HouseAdsService>(AdsServiceUrl(settings)));
+    AdsManager::Start(settings.adsGameId);
+    engine::App::Get().AddFrameHook([] { AdsManager::Poll(); });
 }
 
 void AddGameCommands(ControlInterface& control) {

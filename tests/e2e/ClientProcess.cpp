@@ -190,6 +190,8 @@ bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& 
     // The close button steps back from the profile to the settings menu, then closes the pop-up.
     for (int i = 0; i < 3 && Send(Json{{"cmd", "get"}, {"path", "//Settings"}}).value("ok", false); ++i)
         if (!ClickWhenReady("//CloseBtn")) return false;
+    // A new account's daily reward waits: it is taken plainly, which brings the main screen back.
+    if (Shown("//Daily") && !ClickWhenReady("//TakeBtn")) return false;
     // A confirmation may still be open over the main screen.
     while (Send(Json{{"cmd", "click"}, {"path", "//NotificationClose"}}).value("ok", false))
         Send(Json{{"cmd", "wait"}, {"seconds", 0.5}});
