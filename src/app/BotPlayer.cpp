@@ -121,7 +121,8 @@ void BotPlayer::UpdateMatch() {
         // A moment on the result screen, then home.
         if (leaveResultAt_ < 0.0) leaveResultAt_ = now + kResultStay;
         if (!resultLogged_) LogResultScreen(*game);
-        if (now >= leaveResultAt_) TryPress("//WinLoseHomeBtn");
+        // The advert after a match covers the screen: skipped as soon as it can be.
+        if (now >= leaveResultAt_ && !TryPress("//AdSkipBtn")) TryPress("//WinLoseHomeBtn");
         return;
     }
     leaveResultAt_ = -1.0;
