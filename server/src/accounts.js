@@ -78,10 +78,10 @@ function create(ctx) {
   // The user record of the sign-in answer, keys in the order the client documents them.
   function userRecord(row, token) {
     const team = row.team_id === -1 ? undefined : q.team.get(row.team_id);
+    const daily = ctx.economy.dailyState(row.id);
     const record = {
       id: row.id, u: row.username, pw: token, ns: row.name_surname, e: row.email, c: row.country,
-      // the daily reward is not offered yet, so none is ever waiting
-      dai: false,
+      dai: daily.waiting,
       co: row.coins, ti: row.tickets, d: row.disc, bd: row.bought_discs, lm: row.last_matches,
       le: row.league, w: row.wins, l: row.losses, g: row.games, wr: winRate(row.wins, row.games),
       t: team ? team.id : -1,
@@ -91,7 +91,7 @@ function create(ctx) {
     if (team) record.to = team.owner_id;
     // join requests are not kept yet, so no one is waiting to join a team
     record.tw = '';
-    record.day = row.daily_day;
+    record.day = daily.day;
     return record;
   }
 

@@ -19,6 +19,11 @@ const TEXT = {
   usernameInvalid: 'KULLANICI ADINDA @ VE KONTROL KARAKTERLERİ KULLANILAMAZ',
   alreadyInRoom: 'ZATEN BİR ODADASINIZ',
   roomNotFound: 'ODA BULUNAMADI',
+  discNotFound: 'DİSK BULUNAMADI',
+  dailyTaken: 'BUGÜNÜN ÖDÜLÜNÜ ZATEN ALDINIZ',
+  doublingOff: 'ÖDÜL ŞU AN İKİYE KATLANAMIYOR',
+  adNotWatched: 'REKLAM SONUNA KADAR İZLENMEDİ',
+  ticketLimit: 'BUGÜN DAHA FAZLA ÜCRETSİZ BİLET KAZANAMAZSINIZ',
 };
 
 // A number as the client writes it: decimal text, point separator, exponent allowed.

@@ -24,6 +24,14 @@ const SETTINGS = [
   { key: 'signinLimitPerAddress', name: 'SIGNIN_LIMIT_PER_ADDRESS', kind: 'int', def: 30, min: 1, max: 1e6 },
   { key: 'signinLimitPerAccount', name: 'SIGNIN_LIMIT_PER_ACCOUNT', kind: 'int', def: 5, min: 1, max: 1e6 },
   { key: 'signinLimitWindow', name: 'SIGNIN_LIMIT_WINDOW', kind: 'number', def: 60, min: 0.01, max: 86400 },
+  { key: 'freeTicketsPerDay', name: 'FREE_TICKETS_PER_DAY', kind: 'int', def: 5, min: 0, max: 1000 },
+  { key: 'ticketReward', name: 'TICKET_REWARD', kind: 'int', def: 1, min: 1, max: 1000 },
+  { key: 'dailyDoublings', name: 'DAILY_DOUBLINGS', kind: 'int', def: 1, min: 0, max: 1 },
+  { key: 'dailyTzOffsetMinutes', name: 'DAILY_TZ_OFFSET_MINUTES', kind: 'int', def: 180, min: -720, max: 840 },
+  { key: 'adsGameId', name: 'ADS_GAME_ID', kind: 'text', def: '0000000' },
+  { key: 'adsInterstitialSeconds', name: 'ADS_INTERSTITIAL_SECONDS', kind: 'int', def: 6, min: 1, max: 60 },
+  { key: 'adsInterstitialSkipAfter', name: 'ADS_INTERSTITIAL_SKIP_AFTER', kind: 'int', def: 3, min: 0, max: 60 },
+  { key: 'adsRewardedSeconds', name: 'ADS_REWARDED_SECONDS', kind: 'int', def: 10, min: 1, max: 60 },
 ];
 
 function parseValue(setting, raw) {

@@ -113,6 +113,21 @@ const MIGRATIONS = [
 
   // 5: username and e-mail keys trimmed, with the Turkish i letters as one (names.js).
   recomputeNameKeys,
+
+  // 6: the economy: the last daily reward taken (day number in the reward time zone and its place in
+  // the cycle) and the free tickets earned by adverts per day.
+  `CREATE TABLE daily_rewards (
+     user_id    INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+     last_day   INTEGER NOT NULL,
+     last_index INTEGER NOT NULL,
+     doubled    INTEGER NOT NULL DEFAULT 0
+   );
+   CREATE TABLE ticket_rewards (
+     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     day     INTEGER NOT NULL,
+     count   INTEGER NOT NULL,
+     PRIMARY KEY (user_id, day)
+   );`,
 ];
 
 function schemaVersion(db) {

@@ -17,12 +17,14 @@ function captureLogger() {
   return logger;
 }
 
-async function startServer(settings = {}) {
+// clock: the server's time in ms (a test moves it across days), Date.now by default.
+async function startServer(settings = {}, { clock } = {}) {
   const logger = captureLogger();
   const server = createGameServer({
     settings: { port: 0, dbPath: ':memory:', matchStartWait: 0, ...settings },
     env: {},
     logger,
+    clock,
   });
   const { port } = await server.start();
   server.url = `http://127.0.0.1:${port}`;

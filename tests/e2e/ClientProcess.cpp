@@ -174,7 +174,7 @@ bool ClientProcess::Shown(const std::string& path) {
     return a.value("ok", false) && a.value("visible", false);
 }
 
-bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& password) {
+bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& password, bool leaveDaily) {
     if (!WaitForScene("Menu", 10) || !ClickWhenReady("//SettingsBtn") || !ClickWhenReady("//ProfileBtn") ||
         !ClickWhenReady("//ProfileSignupBtn"))
         return false;
@@ -190,6 +190,11 @@ bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& 
     // The close button steps back from the profile to the settings menu, then closes the pop-up.
     for (int i = 0; i < 3 && Send(Json{{"cmd", "get"}, {"path", "//Settings"}}).value("ok", false); ++i)
         if (!ClickWhenReady("//CloseBtn")) return false;
+    // A new account's daily reward waits: it is taken plainly, which brings the main screen back.
+    if (leaveDaily)
+        return WaitFor(
+            Json{{"cmd", "get"}, {"path", "//Daily"}}, [](const Json& a) { return a.value("ok", false); }, 5);
+    if (Shown("//Daily") && !ClickWhenReady("//TakeBtn")) return false;
     // A confirmation may still be open over the main screen.
     while (Send(Json{{"cmd", "click"}, {"path", "//NotificationClose"}}).value("ok", false))
         Send(Json{{"cmd", "wait"}, {"seconds", 0.5}});
@@ -216,6 +221,20 @@ ClientProcess::Usage ClientProcess::CurrentUsage() const {
         if (line.rfind("VmHWM:", 0) == 0) usage.peakRssMb = std::stod(line.substr(6)) / 1024.0;
     usage.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     return usage;
+}
+
+bool ClientProcess::LeaveResultScreen(double seconds) {
+    return WaitFor(
+        Json{{"cmd", "scene"}},
+        [&](const Json& a) {
+            if (a.value("scene", "") == "Menu") return true;
+            if (Shown("//AdSkipBtn"))
+                Send(Json{{"cmd", "click"}, {"path", "//AdSkipBtn"}});
+            else if (!Shown("//AdOverlay"))
+                Send(Json{{"cmd", "click"}, {"path", "//WinLoseHomeBtn"}});
+            return false;
+        },
+        seconds, 0.3);
 }
 
 std::string ClientProcess::Text(const std::string& path) {

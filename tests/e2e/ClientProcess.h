@@ -54,8 +54,12 @@ class ClientProcess {
     // wire their buttons only after their opening animation, as a person would wait for them.
     bool ClickWhenReady(const std::string& path, double seconds = 5, double settle = 0.8);
     bool Type(const std::string& path, const std::string& text);
-    // Signs a new account up and in through the settings pop-up, and closes the pop-up.
-    bool SignUpAndIn(const std::string& username, const std::string& password);
+    // Signs a new account up and in through the settings pop-up, and closes the pop-up. The daily reward
+    // that waits for a new account is taken plainly, unless `leaveDaily` (its screen then stays open).
+    bool SignUpAndIn(const std::string& username, const std::string& password, bool leaveDaily = false);
+    // From a match's result screen back to the menu: an advert showing over it is skipped once it can
+    // be, then the home button is pressed. True once the menu scene is back within `seconds`.
+    bool LeaveResultScreen(double seconds = 20);
     // True when a "state" answer carries a signed-in user record.
     static bool SignedIn(const Json& state);
     // True when the element at `path` exists and is active in the hierarchy.

@@ -175,9 +175,9 @@ TEST(Match, APersonAndTheBotPlayToAGoalTheirResultsAndBackHome) {
             std::printf("match %d %s (%s), screenshots in %s\n", match + 1, personScore.c_str(), team.c_str(),
                         shots.c_str());
 
-            // Home: the person presses the button, the bot goes by itself and queues again.
-            ASSERT_TRUE(person.ClickWhenReady("//WinLoseHomeBtn"));
-            ASSERT_TRUE(person.WaitForScene("Menu", 10)) << person.Log();
+            // Home: the person skips the advert and presses the button, the bot goes by itself and queues
+            // again.
+            ASSERT_TRUE(person.LeaveResultScreen()) << person.Log();
             ASSERT_TRUE(bot.WaitForScene("Menu", 15)) << bot.Log();
         }
         ASSERT_TRUE(goal) << "no goal in three matches";

@@ -60,6 +60,13 @@ Result ApplyAdsGameId(Settings& s, std::string_view v) {
     return std::nullopt;
 }
 
+Result ApplyAdsUrl(Settings& s, std::string_view v) {
+    if (auto bad = CheckUrl(v, {"http://", "https://"}, "an http:// or https:// address with a host"))
+        return bad;
+    s.adsUrl = v;
+    return std::nullopt;
+}
+
 Result ApplyRewardsUrl(Settings& s, std::string_view v) {
     if (auto bad = CheckUrl(v, {"http://", "https://"}, "an http:// or https:// address with a host"))
         return bad;
@@ -151,6 +158,8 @@ constexpr SettingOption kOptions[] = {
      "ws://127.0.0.1:3000", ApplyServer},
     {"--ads-game-id", "DISCSOCCER_ADS_GAME_ID", "ads-game-id", "ID",
      "Game identifier at the advertising service.", "0000000", ApplyAdsGameId},
+    {"--ads-url", "DISCSOCCER_ADS_URL", "ads-url", "URL",
+     "Address of the advertising service (http:// or https://).", "the game server's host", ApplyAdsUrl},
     {"--rewards-url", "DISCSOCCER_REWARDS_URL", "rewards-url", "URL",
      "Base address of the league reward pictures (http:// or https://).", "http://127.0.0.1:3000",
      ApplyRewardsUrl},

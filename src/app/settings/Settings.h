@@ -14,6 +14,7 @@ namespace app {
 struct Settings {
     std::string serverUrl = "ws://127.0.0.1:3000";     // game server, ws:// or wss://
     std::string adsGameId = "0000000";                 // advertising service game identifier
+    std::string adsUrl;                                // advertising service, http(s); "" = the game server's
     std::string rewardsUrl = "http://127.0.0.1:3000";  // base address of the league reward pictures
     int windowWidth = 1280;                            // pixels
     int windowHeight = 720;                            // pixels
@@ -38,5 +39,9 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv, const e
 
 // Every flag with its environment variable, config key and default, for --help.
 std::string HelpText();
+
+// The advertising service's address: `adsUrl`, or else the game server's host over http:// (wss:// gives
+// https://), without a path.
+std::string AdsServiceUrl(const Settings& settings);
 
 }  // namespace app

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// The decoded pixels of sprites as textures of one SDL renderer, loaded with SDL2_image on first use.
+// The decoded pixels of sprites as textures of one SDL renderer, loaded with SDL2_image on first use (or
+// copied from a run-time sprite's pixels).
 // A file that cannot be decoded is logged once and then drawn as nothing.
 class SpriteTextures {
   public:
@@ -30,6 +31,7 @@ class SpriteTextures {
 
   private:
     void Load(const Sprite& sprite, Entry& entry);
+    void LoadPixels(const Sprite& sprite, Entry& entry);
     SDL_Renderer* renderer_;
     // Keyed by address (Resources keeps sprites for the life of the app); the file is compared too, so
     // a different sprite at a reused address is loaded afresh.
