@@ -19,6 +19,12 @@ const TEXT = {
   usernameInvalid: 'KULLANICI ADINDA @ VE KONTROL KARAKTERLERİ KULLANILAMAZ',
   alreadyInRoom: 'ZATEN BİR ODADASINIZ',
   roomNotFound: 'ODA BULUNAMADI',
+  friendLimit: 'ARKADAŞ LİSTEN DOLU (EN FAZLA 30 ARKADAŞ)',
+  theirFriendLimit: 'KULLANICININ ARKADAŞ LİSTESİ DOLU',
+  theirRequestsFull: 'KULLANICININ BEKLEYEN ÇOK FAZLA İSTEĞİ VAR',
+  friendRequestWaitingForYou: 'BU KULLANICI SANA ZATEN İSTEK GÖNDERDİ',
+  friendRequestNotFound: 'ARKADAŞLIK İSTEĞİ BULUNAMADI',
+  badFriendRequest: 'GEÇERSİZ ARKADAŞLIK İSTEĞİ',
 };
 
 // A number as the client writes it: decimal text, point separator, exponent allowed.
