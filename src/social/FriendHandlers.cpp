@@ -1,4 +1,5 @@
-// Friend requests and the server's friend events; the lists themselves are in FriendLists.cpp.
+// Friend requests and the server's friend events; the lists themselves are in FriendLists.cpp, and the
+// answers to a request (FriendAccept, FriendDecline) in connection/SharedRequests.cpp for the menu's pop-up.
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "connection/EventPayload.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
 #include "social/SocialComponents.h"
 
@@ -50,24 +52,6 @@ void SocketManager::FriendAdd(const std::string& username) {
     Send("friendRequest", payload);
 }
 
-void SocketManager::FriendAccept(std::int32_t friendId) {
-    auto id = MyId("friendAccepted");
-    if (!id) return;
-    net::Json payload = net::Json::object();
-    payload["friendID"] = std::to_string(friendId);
-    payload["myID"] = *id;
-    Send("friendAccepted", payload);
-}
-
-void SocketManager::FriendDecline(std::int32_t friendId) {
-    auto id = MyId("friendDeclined");
-    if (!id) return;
-    net::Json payload = net::Json::object();
-    payload["friendID"] = std::to_string(friendId);
-    payload["myID"] = *id;
-    Send("friendDeclined", payload);
-}
-
 void SocketManager::FriendRemove(std::int32_t friendId, const std::string& name) {
     auto id = MyId("friendRemove");
     if (!id) return;
@@ -110,6 +94,9 @@ void SocketManager::OnFriendRequest(const net::Json& e) {
     const std::string* name = p.String("name");
     if (!p.ok() || !ListsExist("friendRequest")) return;
     UserManager::AddToWaitingFriends(*id, *name);
+    // A request that arrives live is also offered as a pop-up in the menu, unless the user waits in a
+    // room (as match invitations are) or another request's pop-up is still open.
+    if (InMenuScene() && Menu::Instance && !UserManager::room) Menu::Instance->ShowFriendRequest(*id, *name);
 }
 
 void SocketManager::OnFriendAccepted(const net::Json& e) {
