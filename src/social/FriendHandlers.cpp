@@ -9,6 +9,7 @@
 #include "connection/UserManager.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "social/Friends.h"
 #include "social/SocialComponents.h"
 
 namespace {
@@ -30,6 +31,29 @@ bool CheckWaitingEntry(EventPayload& p, const net::Json& entry) {
     EventPayload fields(p, entry, "a waiting-friend entry");
     fields.Int("id");
     fields.String("name");
+    return fields.ok();
+}
+
+// A profile record must carry the keys the profile shows; the team's only when there is a team ("ti" -1).
+bool CheckProfile(EventPayload& p, const net::Json& profile) {
+    EventPayload fields(p, profile, "the profile");
+    fields.Int("id");
+    fields.String("u");
+    fields.String("ns");
+    fields.String("c");
+    fields.Int("l");
+    fields.String("lm");
+    fields.Int("wi");
+    fields.Int("lo");
+    fields.Int("wr");
+    auto teamIcon = fields.Int("ti");
+    if (fields.ok() && *teamIcon != -1) {
+        fields.String("tn");
+        fields.String("tlm");
+        fields.Int("tw");
+        fields.Int("tlo");
+        fields.Int("twr");
+    }
     return fields.ok();
 }
 
@@ -132,12 +156,17 @@ void SocketManager::OnFriendUpdate(const net::Json& e) {
 
 void SocketManager::OnUserInfo(const net::Json& e) {
     EventPayload p("userInfo", e);
-    p.Object("data");
+    const net::Json* data = p.Object("data");
+    if (data) CheckProfile(p, *data);
     if (!p.ok()) return;
-    spdlog::debug("\"userInfo\": no profile panel to show it in");
+    if (Menu::ScreenShowing("Friends") && Friends::Instance)
+        Friends::Instance->FriendInfoLoad(*data);
+    else
+        spdlog::debug("\"userInfo\": the friends screen is not showing");
 }
 
 void RegisterSocialComponents() {
+    Friends::Register();
     for (auto [event, handler] : std::initializer_list<std::pair<const char*, SocketManager::EventHandler>>{
              {"waitingFriends", &SocketManager::OnWaitingFriends},
              {"acceptedFriends", &SocketManager::OnAcceptedFriends},
