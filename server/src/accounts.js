@@ -129,6 +129,7 @@ function create(ctx) {
     if (sessions.get(userId) === socket) sessions.delete(userId);
     socket.data.userId = null;
     socket.data.tokenId = null;
+    ctx.friends.statusChanged(userId);
   }
 
   async function signin(socket, p) {
@@ -200,9 +201,7 @@ function create(ctx) {
       (takeOver ? `, taking the session over from ${other.id} (same remember-token)` : ''));
 
     socket.emit('signin', { data: userRecord(getUser(row.id), token) });
-    // friend lists are not kept yet: both are sent empty, in their documented shapes
-    socket.emit('waitingFriends', { data: [] });
-    socket.emit('acceptedFriends', { data: [] });
+    ctx.friends.signedIn(socket, row.id);
     return true;
   }
 
@@ -283,6 +282,8 @@ function create(ctx) {
       clearInterval(pruneTimer);
     },
     getUser, userOf, userRecord,
+    // The connection signed in as `userId`, or undefined.
+    sessionOf: (userId) => sessions.get(userId),
   };
 }
 

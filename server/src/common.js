@@ -24,6 +24,12 @@ const TEXT = {
   doublingOff: 'ÖDÜL ŞU AN İKİYE KATLANAMIYOR',
   adNotWatched: 'REKLAM SONUNA KADAR İZLENMEDİ',
   ticketLimit: 'BUGÜN DAHA FAZLA ÜCRETSİZ BİLET KAZANAMAZSINIZ',
+  friendLimit: 'ARKADAŞ LİSTEN DOLU (EN FAZLA 30 ARKADAŞ)',
+  theirFriendLimit: 'KULLANICININ ARKADAŞ LİSTESİ DOLU',
+  theirRequestsFull: 'KULLANICININ BEKLEYEN ÇOK FAZLA İSTEĞİ VAR',
+  friendRequestWaitingForYou: 'BU KULLANICI SANA ZATEN İSTEK GÖNDERDİ',
+  friendRequestNotFound: 'ARKADAŞLIK İSTEĞİ BULUNAMADI',
+  badFriendRequest: 'GEÇERSİZ ARKADAŞLIK İSTEĞİ',
 };
 
 // A number as the client writes it: decimal text, point separator, exponent allowed.

@@ -128,6 +128,23 @@ const MIGRATIONS = [
      count   INTEGER NOT NULL,
      PRIMARY KEY (user_id, day)
    );`,
+
+  // 7: friendships, one row per direction so that either side's list is a primary-key range, and
+  // friend requests, kept once declined so that a second answer can be told apart.
+  `CREATE TABLE friendships (
+     user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     friend_id  INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     created_at INTEGER NOT NULL,
+     PRIMARY KEY (user_id, friend_id)
+   ) WITHOUT ROWID;
+   CREATE TABLE friend_requests (
+     from_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     to_id      INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     status     TEXT    NOT NULL CHECK (status IN ('pending', 'declined')),
+     created_at INTEGER NOT NULL,
+     PRIMARY KEY (from_id, to_id)
+   ) WITHOUT ROWID;
+   CREATE INDEX friend_requests_waiting ON friend_requests(to_id, status, created_at);`,
 ];
 
 function schemaVersion(db) {

@@ -284,6 +284,7 @@ function create(ctx) {
     if (match.finished) return;
     match.finished = true;
     room.state = ctx.rooms.states.OVER;
+    for (const m of room.members) ctx.friends.statusChanged(m.userId);
     active.delete(room);
     discardReports(match);
     const { red, blue } = match.goals;

@@ -12,6 +12,7 @@ const { watchInbound } = require('./inbound');
 
 const DOMAINS = [
   require('./accounts'),
+  require('./friends'),
   require('./training'),
   require('./rooms'),
   require('./match'),

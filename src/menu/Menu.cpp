@@ -46,8 +46,9 @@ void Wire(GameObject& notification, std::string_view buttonName, std::function<v
     });
 }
 
-void SetLabel(GameObject& notification, const std::string& text) {
-    GameObject* label = notification.FindDeep("NotificationText");
+void SetLabel(GameObject& notification, const std::string& text,
+              std::string_view labelName = "NotificationText") {
+    GameObject* label = notification.FindDeep(labelName);
     if (Text* t = label ? label->GetComponent<Text>() : nullptr)
         t->text = text;
     else
@@ -141,6 +142,10 @@ void Menu::Back() {
         if (o.destroyed() || !o.activeSelf()) continue;
         if (o.name() == "Notification") {
             NotificationClose(o);
+            return;
+        }
+        if (o.name() == "FriendRequest") {
+            FriendRequestClose(o);
             return;
         }
         if (auto* settings = o.GetComponent<Settings>()) {
@@ -260,6 +265,37 @@ void Menu::ShowNotificationDC() {
     });
 }
 
+void Menu::ShowFriendRequest(std::int32_t id, const std::string& name) {
+    for (const auto& child : canvas->children())
+        if (child->name() == "FriendRequest" && !child->destroyed()) return;
+    GameObject* p = CreatePopup(Constants::FriendRequestTemplate(), "FriendRequest");
+    if (!p) return;
+    Wire(*p, "FriendRequestClose", [](GameObject& o) {
+        if (Instance) Instance->FriendRequestClose(o);
+    });
+    SetLabel(*p, name + " ARKADAŞIN OLMAK İSTİYOR", "FriendRequestText");
+    Wire(*p, "FriendRequestAcceptBtn", [id](GameObject& o) {
+        if (Instance) Instance->FriendRequestAcceptBtn(id, o);
+    });
+    Wire(*p, "FriendRequestDeclineBtn", [id](GameObject& o) {
+        if (Instance) Instance->FriendRequestDeclineBtn(id, o);
+    });
+}
+
+void Menu::FriendRequestClose(GameObject& popup) {
+    GameObject::Destroy(popup);
+}
+
+void Menu::FriendRequestAcceptBtn(std::int32_t id, GameObject& popup) {
+    GameObject::Destroy(popup);
+    if (SocketManager::Instance) SocketManager::Instance->FriendAccept(id);
+}
+
+void Menu::FriendRequestDeclineBtn(std::int32_t id, GameObject& popup) {
+    GameObject::Destroy(popup);
+    if (SocketManager::Instance) SocketManager::Instance->FriendDecline(id);
+}
+
 void Menu::NotificationClose(GameObject& notification) {
     GameObject::Destroy(notification);
 }
@@ -320,4 +356,8 @@ void Menu::Register() {
     templates::DeclareElements("Menu", {"/Panel", "NotificationDCClose:button"},
                                templates::InTemplate("NotificationDC"));
     templates::DeclareElements("Menu", {"connectionText:text"}, templates::InTemplate("ConnectionBanner"));
+    templates::DeclareElements("Menu",
+                               {"/Panel", "FriendRequestClose:button", "FriendRequestText:text",
+                                "FriendRequestAcceptBtn:button", "FriendRequestDeclineBtn:button"},
+                               templates::InTemplate(Constants::FriendRequestTemplate()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ class Menu : public engine::Component {
     void ShowNotification(std::string_view msg);
     // Shows the blocking notice whose only button quits the application.
     void ShowNotificationDC();
+    // Offers the friend request of user `id` called `name` as a pop-up ("FriendRequest") whose buttons
+    // accept or decline it. One at a time: while one is open, a newer request waits in the badges.
+    void ShowFriendRequest(std::int32_t id, const std::string& name);
 
     // Apply the stored "music" and "sound" preferences (1 mutes).
     void CheckMusic();
@@ -75,6 +79,9 @@ class Menu : public engine::Component {
     void NotificaitonLoginSigninBtn(engine::GameObject& notification);
     void NotificaitonLoginSignupBtn(engine::GameObject& notification);
     void NotificationDCClose();
+    void FriendRequestClose(engine::GameObject& popup);
+    void FriendRequestAcceptBtn(std::int32_t id, engine::GameObject& popup);
+    void FriendRequestDeclineBtn(std::int32_t id, engine::GameObject& popup);
 
     static void Register();
 

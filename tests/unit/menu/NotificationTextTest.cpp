@@ -21,6 +21,8 @@ TEST(NotificationText, KnownCodesShowTheirTurkishTextAndAnythingElseIsShownAsGiv
         {"emailInUse", "E-POSTA ADRESİ KULLANILIYOR"},
         {"emptyLeague", "BU LİGDE HİÇ KİMSE YOK"},
         {"userNotFound", "KULLANICI BULUNAMADI"},
+        {"usernameCannotNull", "KULLANICI ADI BOŞ BIRAKILAMAZ"},
+        {"usernameMin3Character", "KULLANICI ADI EN AZ 3 KARAKTER OLMALI"},
         {"alreadySentRequest", "DAHA ÖNCE İSTEK GÖNDERDİNİZ"},
         {"alreadyFriends", "ZATEN ARKADAŞSINIZ"},
         {"alreadyAccepted", "İSTEĞİNİZ ÖNCEDEN KABUL EDİLDİĞİ İÇİN TEKRAR KABUL EDEMEZSİNİZ"},
@@ -42,7 +44,7 @@ TEST(NotificationText, KnownCodesShowTheirTurkishTextAndAnythingElseIsShownAsGiv
         {"Bu ligde kimse yok", "Bu ligde kimse yok"},
         {"YETERSİZ BİLET", "YETERSİZ BİLET"},
         {"fillEmptyFields", "fillEmptyFields"},
-        {"usernameMin3Character", "usernameMin3Character"},
+        {"passwordMin3Character", "passwordMin3Character"},
         {"", ""},
         // Codes are compared exactly.
         {"Offline", "Offline"},
