@@ -16,6 +16,7 @@ const DOMAINS = [
   require('./rooms'),
   require('./match'),
   require('./leagues'),
+  require('./teams'),
   require('./pending'),
 ];
 

@@ -406,7 +406,7 @@ describe('the migration of the name keys', () => {
         [' Deniz ', 'deniz', 'deniz@ornek.com'],
         ['Mert', 'mert', `deniz@ornek.com @${rows[3].id}`],
       ]);
-      assert.equal(server.db.prepare('SELECT version FROM schema_version').get().version, 5);
+      assert.equal(server.db.prepare('SELECT version FROM schema_version').get().version, MIGRATIONS.length);
       const clashes = server.logLines.filter((l) => l.includes('WARN') && l.includes('older account'));
       assert.equal(clashes.length, 2, clashes.join('\n'));
       assert.match(clashes[0], new RegExp(`account ${rows[1].id} shares its username key "ilker" with the older account ${rows[0].id}`));
