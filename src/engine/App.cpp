@@ -3,9 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
-#include "RoutineScheduler.h"
 #include "Template.h"
-#include "Tween.h"
 #include "backend/Backends.h"
 #include "ui/Canvas.h"
 
@@ -31,8 +29,8 @@ App::App(AppOptions options, std::unique_ptr<Backend> backend)
 App::~App() {
     // Scenes go first (their OnDestroy hooks may still use the engine), then tweens and routines.
     scenes_.Clear();
-    Tween::KillAll();
-    routines::Clear();
+    tweens_.KillAll();
+    routines_.Clear();
     physics_.reset();
     if (g_app == this) g_app = nullptr;
 }
@@ -45,12 +43,32 @@ bool App::Exists() {
 }
 
 int App::AddFrameHook(std::function<void()> hook) {
-    frameHooks_.emplace_back(nextHookId_, std::move(hook));
+    // While the hooks run, the list they run from must neither grow (it could reallocate under the
+    // running hook) nor take the new hook into this frame.
+    (runningHooks_ ? addedHooks_ : frameHooks_).push_back(FrameHook{nextHookId_, std::move(hook)});
     return nextHookId_++;
 }
 
 void App::RemoveFrameHook(int id) {
-    std::erase_if(frameHooks_, [id](auto& h) { return h.first == id; });
+    auto same = [id](const FrameHook& h) { return h.id == id; };
+    std::erase_if(addedHooks_, same);
+    if (!runningHooks_) {
+        std::erase_if(frameHooks_, same);
+        return;
+    }
+    // The hook may be the one running: it is only marked, and erased once the hooks are done.
+    for (FrameHook& h : frameHooks_)
+        if (same(h)) h.removed = true;
+}
+
+void App::RunFrameHooks() {
+    runningHooks_ = true;
+    for (FrameHook& h : frameHooks_)
+        if (!h.removed) h.run();
+    runningHooks_ = false;
+    std::erase_if(frameHooks_, [](const FrameHook& h) { return h.removed; });
+    for (FrameHook& h : addedHooks_) frameHooks_.push_back(std::move(h));
+    addedHooks_.clear();
 }
 
 void App::SetPhysics(std::unique_ptr<PhysicsSystem> physics) {
@@ -69,13 +87,12 @@ int App::RandomRange(int min, int max) {
 
 namespace {
 // The components of both scenes in hierarchy order, gathered once per pass so that objects created
-// during the pass start on the next one. The buffer is reused from frame to frame.
+// during the pass start on the next one.
 void Gather(SceneManager& scenes, std::vector<Component*>& out) {
     out.clear();
     for (Scene* s : {&scenes.persistent(), &scenes.active()})
         s->ForEachComponent([&out](Component& c) { out.push_back(&c); });
 }
-std::vector<Component*> g_pass;
 }  // namespace
 
 void App::RunFixedSteps(float dt) {
@@ -84,16 +101,16 @@ void App::RunFixedSteps(float dt) {
     accumulator_ = std::min(accumulator_, 0.25);
     while (accumulator_ >= kFixedDeltaTime - 1e-7) {
         accumulator_ -= kFixedDeltaTime;
-        Gather(scenes_, g_pass);
-        for (Component* c : g_pass)
+        Gather(scenes_, pass_);
+        for (Component* c : pass_)
             if (c->isActiveAndEnabled() && c->awoken_) c->FixedUpdate();
         if (physics_) physics_->Step(kFixedDeltaTime);
     }
 }
 
 void App::RunUpdates() {
-    Gather(scenes_, g_pass);
-    for (Component* c : g_pass) {
+    Gather(scenes_, pass_);
+    for (Component* c : pass_) {
         if (!c->isActiveAndEnabled() || !c->awoken_) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -128,12 +145,12 @@ void App::Frame(float dt) {
     input_.BeginFrame();
     if (!backend_->PumpEvents(input_)) quit_ = true;
     ui::SetCanvasSize(Canvas::SizeFor(backend_->width(), backend_->height()));
-    for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i].second();
+    RunFrameHooks();
 
     RunFixedSteps(dt);
     RunUpdates();
-    routines::ResumeDue(time_);
-    Tween::UpdateAll(dt);
+    routines_.ResumeDue(time_, frameCount_);
+    tweens_.UpdateAll(dt);
     scenes_.EndFrame();
     backend_->Render();
 }

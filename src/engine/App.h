@@ -10,7 +10,9 @@
 #include "EventSystem.h"
 #include "Input.h"
 #include "Resources.h"
+#include "RoutineScheduler.h"
 #include "Scene.h"
+#include "Tween.h"
 
 namespace engine {
 
@@ -32,8 +34,8 @@ struct AppOptions {
     std::string assetsDir;        // folder with sprites/, sounds/, templates/, scenes/
 };
 
-// The engine: owns the backend, the scenes, the resources and the frame loop. One per process,
-// reachable through App::Get() from the main thread.
+// The engine: owns the backend, the scenes, the resources, the tweens, the routines and the frame
+// loop. One per process, reachable through App::Get() from the main thread.
 class App {
   public:
     // `backend` may be given by tests; otherwise it is made from the options.
@@ -46,6 +48,8 @@ class App {
     Resources& resources() { return resources_; }
     Input& input() { return input_; }
     EventSystem& events() { return events_; }
+    TweenManager& tweens() { return tweens_; }
+    RoutineScheduler& routines() { return routines_; }
     Backend& backend() { return *backend_; }
     const AppOptions& options() const { return options_; }
 
@@ -63,6 +67,8 @@ class App {
     bool quitRequested() const { return quit_; }
 
     // Called at the start of every frame after input, before physics and updates (network polling).
+    // Hooks may add and remove hooks: one added while the hooks run first runs in the next frame, one
+    // removed while they run does not run again, not even later in the same frame.
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
     void SetPhysics(std::unique_ptr<PhysicsSystem> physics);
@@ -76,17 +82,31 @@ class App {
   private:
     // Sleeps until the next frame is due under the frame cap; `now` becomes the frame's start.
     void WaitForFrameSlot(double& now);
+    void RunFrameHooks();
     void RunFixedSteps(float dt);
     void RunUpdates();
+
+    struct FrameHook {
+        int id;
+        std::function<void()> run;
+        bool removed = false;  // removed while the hooks run; erased after them
+    };
 
     AppOptions options_;
     std::unique_ptr<Backend> backend_;
     Resources resources_;
+    // Before the scenes, so that they outlive the scenes' end hooks.
+    TweenManager tweens_;
+    RoutineScheduler routines_;
     SceneManager scenes_;
     Input input_;
     EventSystem events_;
     std::unique_ptr<PhysicsSystem> physics_;
-    std::vector<std::pair<int, std::function<void()>>> frameHooks_;
+    // The components of both scenes for one pass of the frame loop, reused from pass to pass.
+    std::vector<Component*> pass_;
+    std::vector<FrameHook> frameHooks_;
+    std::vector<FrameHook> addedHooks_;  // added while the hooks run; they join after them
+    bool runningHooks_ = false;
     int nextHookId_ = 1;
     float deltaTime_ = 0.0f;
     double time_ = 0.0;

@@ -149,8 +149,14 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     return ref;
 }
 
-void GameObject::SetParent(GameObject* newParent) {
-    if (newParent == parent_ || newParent == this) return;
+bool GameObject::SetParent(GameObject* newParent) {
+    if (newParent == parent_) return true;
+    for (const GameObject* o = newParent; o; o = o->parent_)
+        if (o == this) {
+            spdlog::error("{} cannot be moved under {}: it would become its own ancestor", Path(),
+                          newParent->Path());
+            return false;
+        }
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& sibs = parent_->children_;
@@ -160,7 +166,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else if (scene_) {
         self = scene_->Detach(this);
     }
-    if (!self) return;
+    if (!self) return false;
     bool was = activeInHierarchy();
     parent_ = newParent;
     if (newParent) {
@@ -171,6 +177,7 @@ void GameObject::SetParent(GameObject* newParent) {
         scene_->roots_.push_back(std::move(self));
     }
     PropagateActive(was);
+    return true;
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

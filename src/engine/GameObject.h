@@ -65,8 +65,9 @@ class GameObject {
     // Takes a detached tree (built from a template) as the last child; it comes to life if this
     // object is in a scene.
     GameObject& AddChild(std::unique_ptr<GameObject> child);
-    // Moves this object (with its subtree) under `newParent` (nullptr: scene root), at the end.
-    void SetParent(GameObject* newParent);
+    // Moves this object (with its subtree) under `newParent` (nullptr: scene root), at the end. Refuses
+    // (false, with a log line) the object itself or one of its descendants, which would make a cycle.
+    bool SetParent(GameObject* newParent);
 
     // Finds a descendant by a slash-separated list of child names ("Panel/CloseBtn").
     GameObject* Find(std::string_view path) const;

@@ -11,18 +11,6 @@
 namespace engine {
 
 namespace {
-struct Entry {
-    RoutineId id;
-    Routine::Handle handle;
-    const Component* owner;
-    std::weak_ptr<bool> alive;
-    bool stopped = false;
-};
-std::vector<Entry> g_running;
-std::vector<Entry> g_started;  // started while ResumeDue runs
-bool g_resuming = false;
-RoutineId g_nextId = 1;
-
 double Now() {
     return App::Exists() ? App::Get().time() : 0.0;
 }
@@ -30,8 +18,8 @@ uint64_t NextFrameNumber() {
     return App::Exists() ? App::Get().frameCount() + 1 : 0;
 }
 
-bool OwnerAlive(const Entry& e) {
-    auto t = e.alive.lock();
+bool Alive(const std::weak_ptr<bool>& token) {
+    auto t = token.lock();
     return t && *t;
 }
 }  // namespace
@@ -77,40 +65,41 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     h.promise().wakeFrame = NextFrameNumber();
 }
 
-namespace routines {
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
-RoutineId Start(Routine routine, Component* owner, const AliveToken& ownerAlive) {
+RoutineId RoutineScheduler::Start(Routine routine, const Component* owner, const AliveToken& ownerAlive) {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
-    RoutineId id = g_nextId++;
+    RoutineId id = nextId_++;
     h.resume();  // runs until its first co_await
     if (h.done()) {
         h.destroy();
         return id;
     }
     Entry e{id, h, owner, ownerAlive};
-    (g_resuming ? g_started : g_running).push_back(std::move(e));
+    (resuming_ ? started_ : running_).push_back(std::move(e));
     return id;
 }
 
-void Stop(RoutineId id) {
-    for (auto* list : {&g_running, &g_started})
+void RoutineScheduler::Stop(RoutineId id) {
+    for (auto* list : {&running_, &started_})
         for (auto& e : *list)
             if (e.id == id) e.stopped = true;
 }
 
-void StopAllOf(const Component* owner) {
-    for (auto* list : {&g_running, &g_started})
+void RoutineScheduler::StopAllOf(const Component* owner) {
+    for (auto* list : {&running_, &started_})
         for (auto& e : *list)
             if (e.owner == owner) e.stopped = true;
 }
 
-void ResumeDue(double now) {
-    uint64_t frame = App::Exists() ? App::Get().frameCount() : 0;
-    g_resuming = true;
-    for (size_t i = 0; i < g_running.size(); ++i) {
-        Entry& e = g_running[i];
-        if (e.stopped || !OwnerAlive(e)) {
+void RoutineScheduler::ResumeDue(double now, uint64_t frame) {
+    resuming_ = true;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        Entry& e = running_[i];
+        if (e.stopped || !Alive(e.alive)) {
             e.stopped = true;
             continue;
         }
@@ -120,41 +109,41 @@ void ResumeDue(double now) {
         if (p.until && !p.until()) continue;
         Routine::Handle h = e.handle;
         h.resume();
-        if (h.done()) g_running[i].stopped = true;
+        if (h.done()) running_[i].stopped = true;
     }
-    g_resuming = false;
-    std::erase_if(g_running, [](Entry& e) {
+    resuming_ = false;
+    std::erase_if(running_, [](Entry& e) {
         if (!e.stopped) return false;
         e.handle.destroy();
         return true;
     });
-    for (auto& e : g_started) g_running.push_back(std::move(e));
-    g_started.clear();
+    for (auto& e : started_) running_.push_back(std::move(e));
+    started_.clear();
 }
 
-int RunningCount() {
+int RoutineScheduler::RunningCount() const {
     int n = 0;
-    for (auto& e : g_running) n += !e.stopped;
-    return n + static_cast<int>(g_started.size());
+    for (auto& e : running_) n += !e.stopped;
+    return n + static_cast<int>(started_.size());
 }
 
-void Clear() {
-    for (auto& e : g_running) e.handle.destroy();
-    for (auto& e : g_started) e.handle.destroy();
-    g_running.clear();
-    g_started.clear();
+void RoutineScheduler::Clear() {
+    for (auto& e : running_) e.handle.destroy();
+    for (auto& e : started_) e.handle.destroy();
+    running_.clear();
+    started_.clear();
 }
-
-}  // namespace routines
 
 RoutineId Component::StartRoutine(Routine routine) {
-    return routines::Start(std::move(routine), this, gameObject_->aliveToken());
+    return App::Get().routines().Start(std::move(routine), this, gameObject_->aliveToken());
 }
+// Stops come from end hooks, which can run when no App is current (the scene manager's destructor
+// runs after the App's).
 void Component::StopRoutine(RoutineId id) {
-    routines::Stop(id);
+    if (App::Exists()) App::Get().routines().Stop(id);
 }
 void Component::StopAllRoutines() {
-    routines::StopAllOf(this);
+    if (App::Exists()) App::Get().routines().StopAllOf(this);
 }
 
 }  // namespace engine

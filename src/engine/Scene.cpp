@@ -3,8 +3,6 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
-#include "RoutineScheduler.h"
-
 namespace engine {
 
 // OnDisable and OnDestroy for a subtree that is about to be freed, children first.
@@ -133,13 +131,13 @@ void SceneManager::LoadScene(const std::string& name) {
     pendingLoad_ = name;
 }
 
-AsyncLoad& SceneManager::LoadSceneAsync(const std::string& name) {
-    async_ = std::make_unique<AsyncLoad>();
-    async_->sceneName = name;
+Handle<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+    async_ = std::make_unique<Background>();
+    async_->load.sceneName = name;
     asyncFrames_ = 0;
     if (!HasScene(name))
         spdlog::error("scene \"{}\" is not known; the background load never completes", name);
-    return *async_;
+    return Handle<AsyncLoad>(&async_->load, async_->alive);
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& root) {
@@ -159,7 +157,7 @@ GameObject* SceneManager::Find(std::string_view name) const {
     return persistent_->FindActive(name);
 }
 
-void SceneManager::Activate(const std::string& name) {
+void SceneManager::Activate(std::string name) {
     // The old scene goes first, so its objects' OnDestroy runs before the new scene's Awake.
     active_.reset();
     active_ = std::make_unique<Scene>(name);
@@ -170,22 +168,23 @@ void SceneManager::Activate(const std::string& name) {
 void SceneManager::EndFrame() {
     active_->CollectDestroyed();
     persistent_->CollectDestroyed();
-    if (async_ && !async_->isDone && HasScene(async_->sceneName)) {
+    if (async_ && !async_->load.isDone && HasScene(async_->load.sceneName)) {
+        AsyncLoad& load = async_->load;
         // Loading takes a few frames; a held-back load waits at 0.9 as usual.
         ++asyncFrames_;
-        async_->progress = std::min(0.9f, 0.3f * static_cast<float>(asyncFrames_));
-        if (async_->allowSceneActivation && async_->progress >= 0.9f && pendingLoad_.empty()) {
-            async_->progress = 1.0f;
-            async_->isDone = true;
-            Activate(async_->sceneName);
+        load.progress = std::min(0.9f, 0.3f * static_cast<float>(asyncFrames_));
+        if (load.allowSceneActivation && load.progress >= 0.9f && pendingLoad_.empty()) {
+            load.progress = 1.0f;
+            load.isDone = true;
+            Activate(load.sceneName);
             return;
         }
     }
     if (!pendingLoad_.empty()) {
         std::string name = std::move(pendingLoad_);
         pendingLoad_.clear();
-        if (async_ && !async_->isDone) async_.reset();
-        Activate(name);
+        if (async_ && !async_->load.isDone) async_.reset();
+        Activate(std::move(name));
     }
 }
 

@@ -65,8 +65,9 @@ class SceneManager {
 
     // Replaces the active scene at the end of the current frame.
     void LoadScene(const std::string& name);
-    // Starts a background load; the returned object stays valid until that load completes.
-    AsyncLoad& LoadSceneAsync(const std::string& name);
+    // Starts a background load in place of any earlier one. The handle reads as none once a later load
+    // (in the background or not) has replaced this one.
+    Handle<AsyncLoad> LoadSceneAsync(const std::string& name);
 
     Scene& active() { return *active_; }
     const std::string& activeName() const { return active_->name(); }
@@ -85,12 +86,18 @@ class SceneManager {
     bool loadPending() const { return !pendingLoad_.empty(); }
 
   private:
-    void Activate(const std::string& name);
+    // By value: the name may belong to the background load that the old scene's end replaces.
+    void Activate(std::string name);
+    // The background load with the token its handles watch; both go together.
+    struct Background {
+        AsyncLoad load;
+        AliveToken alive = std::make_shared<bool>(true);
+    };
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pendingLoad_;
-    std::unique_ptr<AsyncLoad> async_;
+    std::unique_ptr<Background> async_;
     int asyncFrames_ = 0;
 };
 

@@ -3,19 +3,19 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
+#include "App.h"
 #include "GameObject.h"
 #include "ui/Graphic.h"
 
 namespace engine {
 
 namespace {
-std::vector<std::unique_ptr<Tween>> g_tweens;
-std::vector<std::unique_ptr<Tween>> g_added;  // created while UpdateAll runs
-TweenId g_nextId = 1;
-bool g_updating = false;
-
 Graphic* GraphicOf(GameObject& o) {
     return o.GetComponent<Graphic>();
+}
+// The static calls reach the tweens of the running App.
+TweenManager& Tweens() {
+    return App::Get().tweens();
 }
 }  // namespace
 
@@ -23,10 +23,7 @@ Tween::Tween(Kind kind, float duration) : kind_(kind), duration_(std::max(0.0f, 
 Tween::~Tween() = default;
 
 Tween& Tween::Add(std::unique_ptr<Tween> tween) {
-    tween->id_ = g_nextId++;
-    Tween& ref = *tween;
-    (g_updating ? g_added : g_tweens).push_back(std::move(tween));
-    return ref;
+    return Tweens().Add(std::move(tween));
 }
 
 Tween& Tween::Scale(GameObject& target, Vec2 to, float duration) {
@@ -111,50 +108,43 @@ void Tween::Kill(bool complete) {
         if (!begun_) Begin();
         float end = loopType_ == LoopType::Yoyo && loops_ > 0 && loops_ % 2 == 0 ? 0.0f : 1.0f;
         Apply(Evaluate(ease_, end));
-        killed_ = true;
-        if (onComplete_) onComplete_();
+        Finish();
         return;
     }
+    Abandon();
+}
+
+void Tween::Finish() {
     killed_ = true;
-}
-
-Tween* Tween::Find(TweenId id) {
-    for (auto* list : {&g_tweens, &g_added})
-        for (auto& t : *list)
-            if (t->id_ == id && !t->killed_) return t.get();
-    return nullptr;
-}
-
-int Tween::Kill(GameObject& target, bool complete) {
-    int n = 0;
-    GameObject* p = &target;
-    for (auto* list : {&g_tweens, &g_added})
-        for (size_t i = 0; i < list->size(); ++i) {
-            Tween* t = (*list)[i].get();
-            if (t->killed_) continue;
-            if ((t->hasTarget_ && t->target_.get() == p) || (t->hasLink_ && t->link_.get() == p)) {
-                t->Kill(complete);
-                ++n;
-            }
-        }
-    return n;
-}
-
-int Tween::RunningCount() {
-    int n = 0;
-    for (auto* list : {&g_tweens, &g_added})
-        for (auto& t : *list)
-            if (!t->killed_ && !t->TargetGone()) ++n;
-    return n;
-}
-
-void Tween::KillAll() {
-    for (auto& t : g_tweens) t->killed_ = true;
-    for (auto& t : g_added) t->killed_ = true;
-    if (!g_updating) {
-        g_tweens.clear();
-        g_added.clear();
+    if (next_)
+        if (Tween* n = Find(next_)) n->held_ = false;
+    if (onComplete_) {
+        auto cb = std::move(onComplete_);
+        cb();
     }
+}
+
+void Tween::Abandon() {
+    // The tweens held back behind this one would wait forever: they go too, without their callbacks.
+    for (Tween* t = this; t && !t->killed_;) {
+        t->killed_ = true;
+        Tween* n = t->next_ ? Find(t->next_) : nullptr;
+        t = n && n->held_ ? n : nullptr;
+    }
+}
+
+// The queries and kills read as "none" with no App: end hooks can run when none is current.
+Tween* Tween::Find(TweenId id) {
+    return App::Exists() ? Tweens().Find(id) : nullptr;
+}
+int Tween::Kill(GameObject& target, bool complete) {
+    return App::Exists() ? Tweens().Kill(target, complete) : 0;
+}
+int Tween::RunningCount() {
+    return App::Exists() ? Tweens().RunningCount() : 0;
+}
+void Tween::KillAll() {
+    if (App::Exists()) Tweens().KillAll();
 }
 
 bool Tween::TargetGone() const {
@@ -249,30 +239,74 @@ bool Tween::Advance(float dt) {
     return true;
 }
 
-void Tween::UpdateAll(float dt) {
-    g_updating = true;
-    for (size_t i = 0; i < g_tweens.size(); ++i) {
-        Tween* t = g_tweens[i].get();
-        if (t->killed_) continue;
-        if (t->TargetGone()) {
-            t->killed_ = true;
-            continue;
-        }
-        if (!t->Advance(dt)) {
-            t->killed_ = true;
-            if (t->next_)
-                if (Tween* n = Find(t->next_)) n->held_ = false;
-            if (t->onComplete_) {
-                auto cb = std::move(t->onComplete_);
-                cb();
+// ---- TweenManager
+
+TweenManager::TweenManager() = default;
+TweenManager::~TweenManager() = default;
+
+Tween& TweenManager::Add(std::unique_ptr<Tween> tween) {
+    tween->id_ = nextId_++;
+    Tween& ref = *tween;
+    (updating_ ? added_ : tweens_).push_back(std::move(tween));
+    return ref;
+}
+
+Tween* TweenManager::Find(TweenId id) const {
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (t->id_ == id && !t->killed_) return t.get();
+    return nullptr;
+}
+
+int TweenManager::Kill(GameObject& target, bool complete) {
+    int n = 0;
+    GameObject* p = &target;
+    // By index: completion callbacks may start tweens.
+    for (auto* list : {&tweens_, &added_})
+        for (size_t i = 0; i < list->size(); ++i) {
+            Tween* t = (*list)[i].get();
+            if (t->killed_) continue;
+            if ((t->hasTarget_ && t->target_.get() == p) || (t->hasLink_ && t->link_.get() == p)) {
+                t->Kill(complete);
+                ++n;
             }
         }
+    return n;
+}
+
+int TweenManager::RunningCount() const {
+    int n = 0;
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list)
+            if (!t->killed_ && !t->TargetGone()) ++n;
+    return n;
+}
+
+void TweenManager::KillAll() {
+    for (auto& t : tweens_) t->killed_ = true;
+    for (auto& t : added_) t->killed_ = true;
+    if (!updating_) {
+        tweens_.clear();
+        added_.clear();
     }
-    g_updating = false;
-    std::erase_if(g_tweens, [](auto& t) { return t->killed_; });
-    for (auto& t : g_added)
-        if (!t->killed_) g_tweens.push_back(std::move(t));
-    g_added.clear();
+}
+
+void TweenManager::UpdateAll(float dt) {
+    updating_ = true;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        Tween* t = tweens_[i].get();
+        if (t->killed_) continue;
+        if (t->TargetGone()) {
+            t->Abandon();
+            continue;
+        }
+        if (!t->Advance(dt)) t->Finish();
+    }
+    updating_ = false;
+    std::erase_if(tweens_, [](auto& t) { return t->killed_; });
+    for (auto& t : added_)
+        if (!t->killed_) tweens_.push_back(std::move(t));
+    added_.clear();
 }
 
 }  // namespace engine

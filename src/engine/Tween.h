@@ -25,8 +25,9 @@ enum class LoopType { Restart, Yoyo };
 //       .Then(Tween::Scale(panel, {1, 1}, 0.3f).SetEase(Ease::OutBack))
 //       .OnComplete([this] { WireButtons(); });
 //
-// A tween dies with its target (and with its link object, if set). The reference returned by the
-// factories is valid until the tween completes or is killed; keep its id() to reach it later.
+// A tween dies with its target (and with its link object, if set), and so do the tweens chained behind
+// it, which would otherwise wait for it forever. The reference returned by the factories is valid
+// until the tween completes or is killed; keep its id() to reach it later.
 class Tween {
   public:
     static Tween& Scale(GameObject& target, Vec2 to, float duration);
@@ -51,18 +52,16 @@ class Tween {
     Tween& ChangeEndValue(float to);
 
     TweenId id() const { return id_; }
-    // Stops the tween; with `complete`, it jumps to its end value and runs its completion callback.
+    // Stops the tween and the tweens chained behind it by Then (no callback of theirs runs). With
+    // `complete`, it jumps to its end value and completes instead, and the chain goes on.
     void Kill(bool complete = false);
 
     // The running tween with this id, or nullptr.
     static Tween* Find(TweenId id);
-    // Kills every tween on or linked to `target`; returns how many.
+    // Kills every tween on or linked to `target` as Kill(complete) does; returns how many.
     static int Kill(GameObject& target, bool complete = false);
     // Tweens that are playing, waiting for a delay or held back by Then.
     static int RunningCount();
-
-    // Advances every tween by dt seconds; called by the frame loop.
-    static void UpdateAll(float dt);
     static void KillAll();
 
     enum class Kind { Scale, AnchoredMove, Rotate, Fade, Value };
@@ -75,6 +74,10 @@ class Tween {
     void Apply(float eased);
     bool TargetGone() const;
     bool Advance(float dt);  // false once finished
+    // Ends the tween as a completion: releases the tween chained behind it, then runs the callback.
+    void Finish();
+    // Ends the tween and the held tweens chained behind it, without callbacks.
+    void Abandon();
 
     Kind kind_;
     TweenId id_ = 0;
@@ -99,7 +102,33 @@ class Tween {
     std::function<void()> onComplete_;
     TweenId next_ = 0;
 
-    friend class TweenTestAccess;
+    friend class TweenManager;
+};
+
+// The tweens of one App (App::tweens()), advanced by its frame loop after the updates. The static
+// calls of Tween work on the running App's tweens, so each App starts with none.
+class TweenManager {
+  public:
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    Tween* Find(TweenId id) const;
+    int Kill(GameObject& target, bool complete = false);
+    int RunningCount() const;
+    void KillAll();
+    // Advances every tween by dt seconds; called by the frame loop.
+    void UpdateAll(float dt);
+
+  private:
+    friend class Tween;
+    Tween& Add(std::unique_ptr<Tween> tween);
+
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Tween>> added_;  // created while UpdateAll runs
+    TweenId nextId_ = 1;
+    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -105,7 +105,7 @@ void Game::RegisterHandlers() {
     for (const Route& r : Routes())
         client->On(r.event, [self, fn = r.handler](const net::Json& e) {
             if (!self) return;
-            self->lastHeard_ = App::Get().time();
+            self->lastHeard_ = App::Get().backend().RealTime();
             (self.get()->*fn)(e);
         });
     handlersRegistered_ = true;
@@ -420,8 +420,9 @@ void Game::ShowResult(ResultSequence::Result result, Side teamSide) {
 
 void Game::WatchConnection() {
     // Relays flow only while play runs (not in the countdown or a goal's celebration), so the silence is
-    // counted from the moment play (re)starts.
-    double now = App::Get().time();
+    // counted from the moment play (re)starts, on the real clock: game time can run ahead of the network
+    // when frames catch up after a stall.
+    double now = App::Get().backend().RealTime();
     if (status == Status::PLAYING) {
         if (watched_ != Status::PLAYING)
             lastHeard_ = std::max(lastHeard_, now);

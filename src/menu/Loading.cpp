@@ -20,13 +20,13 @@ void Loading::Start() {
 }
 
 Routine Loading::Intro() {
-    async = &App::Get().scenes().LoadSceneAsync("Loading");
+    async = App::Get().scenes().LoadSceneAsync("Loading");
     if (videoClip > 0.0f) co_await Wait(videoClip);
-    async->allowSceneActivation = true;
+    if (async) async->allowSceneActivation = true;
 }
 
 Routine Loading::LoadMenu() {
-    async = &App::Get().scenes().LoadSceneAsync("Menu");
+    async = App::Get().scenes().LoadSceneAsync("Menu");
     // Frame steps are floats: a tiny margin keeps whole percentages whole (1 s shows %50, not %49).
     constexpr double kMargin = 1e-4;
     double t = 0.0;
@@ -40,7 +40,7 @@ Routine Loading::LoadMenu() {
     }
     if (barFront) barFront->fillAmount = 1.0f;
     if (loadingText) loadingText->text = "%100";
-    async->allowSceneActivation = true;
+    if (async) async->allowSceneActivation = true;
 }
 
 void Loading::Register() {

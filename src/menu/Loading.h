@@ -16,7 +16,8 @@ class Loading : public engine::Component {
     engine::Image* barFront = nullptr;    // the bar's front image; its fill shows the progress
     engine::Text* loadingText = nullptr;  // "%NN"
     float videoClip = 0.0f;               // length of the intro in seconds
-    engine::AsyncLoad* async = nullptr;   // the background load, activated when the bar is full
+    // The background load, activated when the bar is full; none once a later load replaced it.
+    engine::Handle<engine::AsyncLoad> async;
 
     void Start() override;
 

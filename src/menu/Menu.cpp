@@ -126,6 +126,10 @@ void Menu::ShowConnectionState() {
     if (GameObject* banner = templates::Instantiate(connectionBannerTemplate, *canvas)) {
         banner->SetName("ConnectionBanner");
         connectionBanner_ = banner->handle();
+        // A session the server ended is not coming back by itself: say so rather than "connecting".
+        GameObject* label = sm && sm->connectionEnded ? banner->FindDeep("connectionText") : nullptr;
+        if (Text* text = label ? label->GetComponent<Text>() : nullptr)
+            text->text = "BAĞLANTI SUNUCU TARAFINDAN KAPATILDI";
     }
 }
 
@@ -315,4 +319,5 @@ void Menu::Register() {
                                templates::InTemplate("NotificationLogin"));
     templates::DeclareElements("Menu", {"/Panel", "NotificationDCClose:button"},
                                templates::InTemplate("NotificationDC"));
+    templates::DeclareElements("Menu", {"connectionText:text"}, templates::InTemplate("ConnectionBanner"));
 }

@@ -196,6 +196,28 @@ bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& 
     return true;
 }
 
+ClientProcess::Usage ClientProcess::CurrentUsage() const {
+    Usage usage;
+    if (pid_ <= 0) return usage;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // The fields after the command name in parentheses: utime and stime are the 12th and 13th.
+    size_t close = text.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::stol(field);
+        usage.cpuSeconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) usage.peakRssMb = std::stod(line.substr(6)) / 1024.0;
+    usage.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    return usage;
+}
+
 std::string ClientProcess::Text(const std::string& path) {
     Json a = Send(Json{{"cmd", "get"}, {"path", path}});
     return a.contains("text") && a["text"].is_string() ? a["text"].get<std::string>() : std::string();

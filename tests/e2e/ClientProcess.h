@@ -34,6 +34,12 @@ class ClientProcess {
     // when it was still running (it is then killed).
     int Quit(std::chrono::seconds timeout = std::chrono::seconds(10));
     pid_t pid() const { return pid_; }
+    // What the process has cost so far: CPU seconds (user + system), peak resident memory in MB, and
+    // the seconds since it started; all -1 when it is not running.
+    struct Usage {
+        double cpuSeconds = -1, peakRssMb = -1, wallSeconds = -1;
+    };
+    Usage CurrentUsage() const;
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
@@ -63,6 +69,7 @@ class ClientProcess {
     void Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env);
 
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     int toChild_ = -1;
     int fromChild_ = -1;
     std::string buffer_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,12 @@ class ConnectionFault : public ::testing::Test {
         ASSERT_TRUE(person->SignUpAndIn(name, "şifre-123")) << person->Log();
     }
     void TearDown() override {
+        if (person) {
+            auto u = person->CurrentUsage();
+            std::printf(
+                "person's client on the real clock: %.1f s of CPU in %.0f s (%.1f %%), peak RSS %.1f MB\n",
+                u.cpuSeconds, u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
+        }
         person.reset();
         bot.reset();
         proxy.reset();

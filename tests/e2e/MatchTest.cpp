@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -141,9 +142,12 @@ TEST(Match, APersonAndTheBotPlayToAGoalTheirResultsAndBackHome) {
             driver.Release();
 
             // Each side gets its own result screen from the owner's "timeUp"; the bot stays on its own for
-            // 3 s of its own time, so both are watched together, a step of the person at a time.
+            // 3 s of its own time, so both are watched together, a step of the person at a time. The wait
+            // is bounded on the real clock: the person's lock-step frames catch up on its game clock in
+            // bursts on a loaded machine, while the owner's clock (either client) runs on its own.
             std::string personScreen, botScreen, personScore, botScore;
-            for (int i = 0; i < 150 && (personScreen.empty() || botScreen.empty()); ++i) {
+            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+            while ((personScreen.empty() || botScreen.empty()) && std::chrono::steady_clock::now() < giveUp) {
                 if (personScreen.empty() && !(personScreen = ResultScreen(person)).empty())
                     personScore = Score(person);
                 if (botScreen.empty() && !(botScreen = ResultScreen(bot)).empty()) botScore = Score(bot);

@@ -17,11 +17,14 @@
 
 namespace testsupport {
 
-// Forgets the signed-in user, the preferences and the loaded pictures, as a fresh client has them.
+// Puts back the process-wide client state a test may change, as a fresh client has it: nobody signed
+// in, no preferences open, no loaded pictures, real sockets. Fixtures call it before they make their App
+// and again after destroying it. (What the engine keeps, tweens and routines, belongs to the App.)
 inline void ResetClientState() {
     UserManager::Clear();
     StoredPrefs::Close();
     Constants::ResetPictures();
+    SocketManager::SetSocketFactory(nullptr);
 }
 
 // Makes every connection the SocketManager opens a connected FakeSocket with the id "me"; `made` gets

@@ -4,20 +4,50 @@
 #include <string>
 
 #include "engine/App.h"
+#include "engine/Backend.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
+#include "engine/backend/Backends.h"
 
 namespace testsupport {
 
-// A headless engine whose frames step exactly 0.02 s and never wait for the real clock; with
-// `gameAssets`, on the game's own assets (false when they do not load, with `error` set).
+// The headless backend with its real clock following the game's: code that measures real time (a silent
+// link, a timeout) sees the test's frames pass, however fast they run.
+class GameClockBackend final : public engine::Backend {
+  public:
+    explicit GameClockBackend(std::unique_ptr<engine::Backend> inner) : inner_(std::move(inner)) {}
+    int width() const override { return inner_->width(); }
+    int height() const override { return inner_->height(); }
+    bool PumpEvents(engine::Input& input) override { return inner_->PumpEvents(input); }
+    void Render() override { inner_->Render(); }
+    bool Screenshot(const std::string& path, std::string& error) override {
+        return inner_->Screenshot(path, error);
+    }
+    double RealTime() const override { return engine::App::Exists() ? engine::App::Get().time() : 0.0; }
+    void Sleep(double) override {}
+    int PlayClip(const engine::AudioClip& clip, bool loop, float volume) override {
+        return inner_->PlayClip(clip, loop, volume);
+    }
+    void StopChannel(int channel) override { inner_->StopChannel(channel); }
+    void SetChannelVolume(int channel, float volume) override { inner_->SetChannelVolume(channel, volume); }
+    void SetTextInput(bool on) override { inner_->SetTextInput(on); }
+    void KeepScreenOn() override { inner_->KeepScreenOn(); }
+
+  private:
+    std::unique_ptr<engine::Backend> inner_;
+};
+
+// A headless engine whose frames step exactly 0.02 s, never wait for the real clock and make the real
+// clock follow them; with `gameAssets`, on the game's own assets (false when they do not load, with
+// `error` set).
 inline std::unique_ptr<engine::App> MakeHeadlessApp(std::string& error, bool gameAssets = true) {
     engine::AppOptions o;
     o.headless = true;
     o.fixedDt = 0.02;
     o.paceToRealClock = false;
     if (gameAssets) o.assetsDir = DISCSOCCER_SOURCE_DIR "/assets";
-    auto app = std::make_unique<engine::App>(o);
+    auto app =
+        std::make_unique<engine::App>(o, std::make_unique<GameClockBackend>(engine::MakeHeadlessBackend(o)));
     if (gameAssets && !app->resources().Load(error)) return nullptr;
     return app;
 }

@@ -73,9 +73,7 @@ class AccountFlow : public ::testing::Test {
 
     void StopClient() {
         app.reset();  // the connection says goodbye to the server
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
+        testsupport::ResetClientState();
     }
 
     // Runs frames (with the network in real time) until `done` or `seconds` have passed.

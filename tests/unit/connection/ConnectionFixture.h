@@ -41,7 +41,6 @@ class ConnectionTest : public ::testing::Test {
 
     void TearDown() override {
         app.reset();
-        SocketManager::SetSocketFactory(nullptr);
         testsupport::ResetClientState();
     }
 

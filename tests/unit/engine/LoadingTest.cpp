@@ -44,3 +44,19 @@ TEST_F(EngineTest, IntroMovesOnToLoadingAfterTheVideoAndAtOnceForAnEmptyOne) {
         EXPECT_EQ(app->scenes().activeName(), "Loading") << video;
     }
 }
+
+TEST_F(EngineTest, AnIntroWhoseLoadWasReplacedActivatesNothingWhenItEnds) {
+    app->scenes().Register("Brenvo",
+                           [](Scene& s) { s.CreateRoot("Intro").AddComponent<Loading>().videoClip = 1.0f; });
+    app->scenes().Register("Loading", [](Scene& s) { s.CreateRoot("Canvas"); });
+    app->scenes().Register("Menu", [](Scene& s) { s.CreateRoot("Canvas"); });
+    app->scenes().LoadScene("Brenvo");
+    app->Frame(0.0f);
+    app->Frame(0.02f);  // the intro starts its background load of "Loading"
+    // Replaced twice while the intro plays: the second replacement is likely to be made where the
+    // first load was, so a holder still writing there would activate it.
+    app->scenes().LoadSceneAsync("Menu");
+    app->scenes().LoadSceneAsync("Menu");
+    RunFor(1.5);
+    EXPECT_EQ(app->scenes().activeName(), "Brenvo");
+}

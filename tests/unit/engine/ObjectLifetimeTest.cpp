@@ -74,3 +74,28 @@ TEST_F(EngineTest, FindByPathNameAndActiveName) {
     EXPECT_EQ(app->scenes().Find("PlayBtn"), nullptr);
     EXPECT_EQ(btn.Path(), "Canvas/Main/Buttons/PlayBtn");
 }
+
+TEST_F(EngineTest, SetParentRefusesTheObjectItselfOrOneOfItsDescendants) {
+    for (const char* path : {"", "Panel", "Panel/Badge"}) {
+        SCOPED_TRACE(std::string("new parent: Screen/") + path);
+        GameObject& screen = canvas().CreateChild("Screen");
+        GameObject& panel = screen.CreateChild("Panel");
+        GameObject& badge = panel.CreateChild("Badge");
+        GameObject& other = canvas().CreateChild("Other");
+        GameObject* newParent = *path ? screen.Find(path) : &screen;
+
+        EXPECT_FALSE(screen.SetParent(newParent));
+        EXPECT_EQ(screen.parent(), &canvas());
+        EXPECT_EQ(screen.siblingIndex(), 0);
+        EXPECT_EQ(panel.parent(), &screen);
+        EXPECT_EQ(badge.parent(), &panel);
+        EXPECT_EQ(screen.Path(), "Canvas/Screen");
+        EXPECT_TRUE(screen.activeInHierarchy());
+
+        EXPECT_TRUE(badge.SetParent(&other));  // a move elsewhere still works
+        EXPECT_EQ(other.Find("Badge"), &badge);
+        GameObject::Destroy(screen);
+        GameObject::Destroy(other);
+        app->Frame(0.02f);
+    }
+}

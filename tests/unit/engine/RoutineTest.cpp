@@ -27,7 +27,7 @@ TEST_F(EngineTest, RoutineRunsToItsFirstWaitAtOnceAndResumesAfterTheWait) {
     EXPECT_EQ(b.steps, 2);
     RunFor(0.8);
     EXPECT_TRUE(b.finished);
-    EXPECT_EQ(routines::RunningCount(), 0);
+    EXPECT_EQ(app->routines().RunningCount(), 0);
 }
 
 TEST_F(EngineTest, RoutineIsCancelledWhenItsObjectIsDestroyedOrStopped) {
@@ -36,7 +36,7 @@ TEST_F(EngineTest, RoutineIsCancelledWhenItsObjectIsDestroyedOrStopped) {
     b.StartRoutine(b.Blink(0.1f));
     GameObject::Destroy(o);
     RunFor(0.5);
-    EXPECT_EQ(routines::RunningCount(), 0);
+    EXPECT_EQ(app->routines().RunningCount(), 0);
 
     auto& c = canvas().CreateChild("Other").AddComponent<Blinker>();
     RoutineId id = c.StartRoutine(c.Blink(0.1f));

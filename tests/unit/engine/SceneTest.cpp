@@ -42,12 +42,24 @@ TEST_F(EngineTest, SceneLoadReplacesAtTheEndOfTheFrameAndTheSurvivorStays) {
 
 TEST_F(EngineTest, BackgroundLoadWaitsForActivation) {
     app->scenes().Register("Menu", [](Scene& s) { s.CreateRoot("MenuRoot"); });
-    AsyncLoad& load = app->scenes().LoadSceneAsync("Menu");
+    Handle<AsyncLoad> load = app->scenes().LoadSceneAsync("Menu");
     RunFor(1.0);
     EXPECT_EQ(app->scenes().activeName(), "Test");
-    EXPECT_FLOAT_EQ(load.progress, 0.9f);
-    EXPECT_FALSE(load.isDone);
-    load.allowSceneActivation = true;
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    load->allowSceneActivation = true;
     app->Frame(0.02f);
     EXPECT_EQ(app->scenes().activeName(), "Menu");
+}
+
+TEST_F(EngineTest, ABackgroundLoadReadsAsNoneOnceALaterLoadReplacesIt) {
+    app->scenes().Register("Menu", [](Scene& s) { s.CreateRoot("MenuRoot"); });
+    Handle<AsyncLoad> first = app->scenes().LoadSceneAsync("Menu");
+    Handle<AsyncLoad> second = app->scenes().LoadSceneAsync("Menu");
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+
+    app->scenes().LoadScene("Test");  // a direct load drops the held-back one
+    app->Frame(0.02f);
+    EXPECT_FALSE(second);
 }

@@ -83,3 +83,97 @@ TEST_F(EngineTest, KillWithCompleteJumpsToTheEnd) {
     EXPECT_TRUE(done);
     EXPECT_EQ(o.rect.anchoredPosition, (Vec2{0, 0}));
 }
+
+namespace {
+// A pop-up's opening as a chain: fade the background in, then spring the panel open, then turn the badge.
+// The fade is linked to the screen behind the pop-up. Records which completion callbacks ran.
+struct OpeningChain {
+    GameObject* screen;
+    GameObject* popup;
+    GameObject* background;
+    GameObject* panel;
+    GameObject* badge;
+    Handle<GameObject> roots[2];
+    TweenId fade = 0;
+    bool faded = false, opened = false, turned = false;
+
+    explicit OpeningChain(GameObject& canvas) {
+        screen = &canvas.CreateChild("Screen");
+        popup = &canvas.CreateChild("Popup");
+        background = &popup->CreateChild("Background");
+        background->AddComponent<Image>().color.a = 0.0f;
+        panel = &popup->CreateChild("Panel");
+        panel->localScale = {0, 0};
+        badge = &popup->CreateChild("Badge");
+        roots[0] = screen->handle();
+        roots[1] = popup->handle();
+        Tween& first =
+            Tween::Fade(*background, 0.5f, 0.3f).SetLink(*screen).OnComplete([this] { faded = true; });
+        fade = first.id();
+        first.Then(Tween::Scale(*panel, {1, 1}, 0.3f).OnComplete([this] { opened = true; }))
+            .Then(Tween::Rotate(*badge, 90.0f, 0.3f).OnComplete([this] { turned = true; }));
+    }
+    // Through handles: a case may have destroyed the screen already, and the frames since freed it.
+    ~OpeningChain() {
+        for (auto& root : roots) GameObject::Destroy(root.get());
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, AKilledOrOrphanedTweenTakesTheRestOfItsChainWithIt) {
+    struct Case {
+        const char* name;
+        void (*end)(OpeningChain&);
+        bool fadeCompletes;  // the cut is behind the fade, which runs on
+    };
+    const Case cases[] = {
+        {"kill the fade", [](OpeningChain& c) { Tween::Find(c.fade)->Kill(); }, false},
+        {"kill the fade's target", [](OpeningChain& c) { Tween::Kill(*c.background); }, false},
+        {"destroy the fade's target", [](OpeningChain& c) { GameObject::Destroy(c.background); }, false},
+        {"destroy the fade's link", [](OpeningChain& c) { GameObject::Destroy(c.screen); }, false},
+        {"kill the held scale's target", [](OpeningChain& c) { Tween::Kill(*c.panel); }, true},
+        {"destroy the held scale's target", [](OpeningChain& c) { GameObject::Destroy(c.panel); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            OpeningChain chain(canvas());
+            RunFor(0.1);
+            k.end(chain);
+            RunFor(1.0);
+            EXPECT_EQ(Tween::RunningCount(), 0);
+            EXPECT_EQ(chain.faded, k.fadeCompletes);
+            EXPECT_FALSE(chain.opened);
+            EXPECT_FALSE(chain.turned);
+            EXPECT_EQ(chain.badge->localRotation, 0.0f);
+        }
+        RunFor(0.02);
+    }
+}
+
+TEST_F(EngineTest, CompletingAKilledTweenLetsItsChainGoOn) {
+    struct Case {
+        const char* name;
+        void (*end)(OpeningChain&);
+    };
+    const Case cases[] = {
+        {"complete the fade", [](OpeningChain& c) { Tween::Find(c.fade)->Kill(true); }},
+        {"complete the fade's target", [](OpeningChain& c) { Tween::Kill(*c.background, true); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            OpeningChain chain(canvas());
+            RunFor(0.1);
+            k.end(chain);
+            EXPECT_TRUE(chain.faded);
+            EXPECT_FLOAT_EQ(chain.background->GetComponent<Image>()->color.a, 0.5f);
+            RunFor(0.6);
+            EXPECT_TRUE(chain.opened);
+            EXPECT_TRUE(chain.turned);
+            EXPECT_FLOAT_EQ(chain.badge->localRotation, 90.0f);
+            EXPECT_EQ(Tween::RunningCount(), 0);
+        }
+        RunFor(0.02);
+    }
+}

@@ -20,12 +20,14 @@
 #include "match/MatchComponents.h"
 #include "match/Offline.h"
 #include "match/Player.h"
+#include "support/ClientState.h"
 #include "support/HeadlessApp.h"
 
 // The real scene "Offline" from the assets on a headless engine, one 0.02 s physics step per frame.
 class TrainingTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        testsupport::ResetClientState();
         std::string error;
         app = testsupport::MakeHeadlessApp(error);
         ASSERT_TRUE(app) << error;
@@ -39,7 +41,10 @@ class TrainingTest : public ::testing::Test {
         app->Frame(0.02f);  // the first frame of the scene
         ASSERT_TRUE(Offline::Instance);
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override {
+        app.reset();
+        testsupport::ResetClientState();
+    }
     // Runs before the scene loads (sign a user in, set preferences).
     virtual void BeforeLoad() {}
 

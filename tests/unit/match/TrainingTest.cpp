@@ -316,13 +316,6 @@ class SignedInTrainingTest : public TrainingTest {
         auto& holder = app->scenes().persistent().CreateRoot("UserManager");
         holder.AddComponent<SocketManager>();
     }
-    void TearDown() override {
-        TrainingTest::TearDown();
-        SocketManager::SetSocketFactory(nullptr);
-        UserManager::Clear();
-        StoredPrefs::Close();
-        Constants::ResetPictures();
-    }
     testsupport::FakeSocket* socket = nullptr;
 };
 
@@ -357,4 +350,28 @@ TEST_F(SignedInTrainingTest, YesSendsTrainingExitAndStaysUntilTheAnswerLoadsTheM
     Frames(2);
     EXPECT_EQ(app->scenes().activeName(), "Menu");
     EXPECT_EQ(Offline::Instance, nullptr);
+}
+
+TEST_F(SignedInTrainingTest, LeavingNeverWaitsForAServerThatCannotAnswer) {
+    ASSERT_TRUE(socket);
+    // Connected, but the answer never comes: the menu loads after the wait.
+    socket->SetConnected(true);
+    offline().BackBtn();
+    Seconds(0.7);
+    offline().BackYesBtn();
+    Seconds(Offline::kExitWaitSeconds - 0.5f);
+    EXPECT_EQ(app->scenes().activeName(), "Offline");
+    Seconds(0.6);
+    EXPECT_EQ(app->scenes().activeName(), "Menu");
+}
+
+TEST_F(SignedInTrainingTest, WithoutAConnectionLeavingLoadsTheMenuAtOnce) {
+    ASSERT_TRUE(socket);
+    socket->SetConnected(false);
+    offline().BackBtn();
+    Seconds(0.7);
+    offline().BackYesBtn();
+    Frames(2);
+    EXPECT_EQ(app->scenes().activeName(), "Menu");
+    EXPECT_THAT(socket->Emits(), ::testing::Not(::testing::Contains(::testing::HasSubstr("trainingExit"))));
 }

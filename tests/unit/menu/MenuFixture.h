@@ -25,10 +25,7 @@ class MenuEngineTest : public ::testing::Test {
         app->scenes().LoadScene("Test");
         app->Frame(0.0f);
     }
-    void TearDown() override {
-        engine::Tween::KillAll();
-        app.reset();
-    }
+    void TearDown() override { app.reset(); }
 
     engine::GameObject& canvas() { return *app->scenes().active().FindPath("Canvas"); }
     // Runs frames of 0.02 s for `seconds` of game time.

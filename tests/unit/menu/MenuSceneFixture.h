@@ -62,11 +62,8 @@ class MenuSceneTest : public ::testing::Test {
         socket->ClearEmits();
     }
     void TearDown() override {
-        engine::Tween::KillAll();
         app.reset();
-        SocketManager::SetSocketFactory(nullptr);
-        StoredPrefs::Close();
-        UserManager::Clear();
+        testsupport::ResetClientState();
     }
 
     engine::GameObject& canvas() { return *Menu::Instance->canvas; }

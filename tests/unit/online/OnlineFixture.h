@@ -67,7 +67,6 @@ class OnlineTest : public ::testing::Test {
 
     void TearDown() override {
         app.reset();
-        SocketManager::SetSocketFactory(nullptr);
         AdsManager::SetService(nullptr);
         testsupport::ResetClientState();
     }

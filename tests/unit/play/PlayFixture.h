@@ -43,9 +43,7 @@ class PlayTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        engine::Tween::KillAll();
         app.reset();
-        SocketManager::SetSocketFactory(nullptr);
         testsupport::ResetClientState();
     }
 
