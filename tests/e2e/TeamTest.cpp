@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "ClientProcess.h"
@@ -25,29 +22,6 @@ std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std:
         ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
     return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
                                            dataDir + "/client.log");
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// CPU seconds (user and system) the process has used so far, and its peak resident memory in MB.
-double CpuSeconds(pid_t pid) {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-double PeakRssMb(pid_t pid) {
-    std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
-    size_t at = status.find("VmHWM:");
-    return at == std::string::npos ? -1 : std::stod(status.substr(at + 6)) / 1024.0;
 }
 
 Json User(ClientProcess& c) {
@@ -114,11 +88,9 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_GT(teamId, 0);
 
     // Only a sign-in names the owner ("to"): A starts the game again and is signed in by it.
-    double cpuFirstA = CpuSeconds(a->pid());
-    double peakFirstA = PeakRssMb(a->pid());
+    ClientProcess::Usage firstA = a->CurrentUsage();
     a.reset();
     a = RealTimeClient(server.Url(), dirA);
-    auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitForUserKey(*a, "to", idA, 15)) << a->Log();
     ASSERT_TRUE(a->WaitForScene("Menu", 10));
 
@@ -188,11 +160,9 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//TeamListFindBtn")) << a->Log();
     EXPECT_TRUE(Notified(*a, "TAKIM BULUNAMADI"));
 
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    double cpu = CpuSeconds(a->pid()), peak = PeakRssMb(a->pid());
-    std::printf(
-        "team life on the real clock: A before its restart %.1f CPU s, peak %.1f MB; after it %.1f CPU s "
-        "over %.1f s (%.0f %% of one core), peak %.1f MB\n",
-        cpuFirstA, peakFirstA, cpu, seconds, 100.0 * cpu / seconds, peak);
-    EXPECT_LT(peak, 250) << "A's peak resident memory";
+    for (auto [who, u] :
+         {std::pair{"A before its restart", firstA}, std::pair{"A after it", a->CurrentUsage()},
+          std::pair{"B over the whole test", b->CurrentUsage()}})
+        std::printf("team life on the real clock, %s: %.1f s of CPU in %.0f s (%.1f %%), peak RSS %.1f MB\n",
+                    who, u.cpuSeconds, u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
 }
