@@ -89,8 +89,8 @@ function create(ctx) {
     if (team) record.tn = team.name;
     record.tl = team ? team.league : -1;
     if (team) record.to = team.owner_id;
-    // join requests are not kept yet, so no one is waiting to join a team
-    record.tw = '';
+    // the join requests waiting for the owner's answer
+    record.tw = team && team.owner_id === row.id ? ctx.teams.waitingText(team.id) : '';
     record.day = daily.day;
     return record;
   }

@@ -30,6 +30,14 @@ const TEXT = {
   friendRequestWaitingForYou: 'BU KULLANICI SANA ZATEN İSTEK GÖNDERDİ',
   friendRequestNotFound: 'ARKADAŞLIK İSTEĞİ BULUNAMADI',
   badFriendRequest: 'GEÇERSİZ ARKADAŞLIK İSTEĞİ',
+  teamNameTooLong: 'TAKIM ADI EN FAZLA 24 KARAKTER OLABİLİR',
+  teamNameInvalid: 'TAKIM ADINDA KONTROL KARAKTERLERİ KULLANILAMAZ',
+  ownerOnly: 'BUNU YALNIZCA TAKIMIN SAHİBİ YAPABİLİR',
+  ownerCannotBeBanished: 'TAKIM SAHİBİ TAKIMDAN ÇIKARILAMAZ',
+  requestNotFound: 'KATILMA İSTEĞİ BULUNAMADI',
+  joinRequestSent: 'KATILMA İSTEĞİN GÖNDERİLDİ',
+  tooManyJoinRequests: 'AYNI ANDA EN FAZLA 10 TAKIMA İSTEK GÖNDEREBİLİRSİN',
+  teamWaitingFull: 'BU TAKIMIN BEKLEYEN İSTEK LİSTESİ DOLU',
 };
 
 // A number as the client writes it: decimal text, point separator, exponent allowed.

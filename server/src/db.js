@@ -145,6 +145,20 @@ const MIGRATIONS = [
      PRIMARY KEY (from_id, to_id)
    ) WITHOUT ROWID;
    CREATE INDEX friend_requests_waiting ON friend_requests(to_id, status, created_at);`,
+
+  // 8: team membership in joining order, join requests, and the teams' draws and goals.
+  `ALTER TABLE users ADD COLUMN team_joined_at INTEGER NOT NULL DEFAULT 0;
+   CREATE INDEX users_team ON users(team_id, team_joined_at, id);
+   ALTER TABLE teams ADD COLUMN draws INTEGER NOT NULL DEFAULT 0;
+   ALTER TABLE teams ADD COLUMN goals INTEGER NOT NULL DEFAULT 0;
+   CREATE TABLE team_requests (
+     team_id    INTEGER NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+     user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     created_at INTEGER NOT NULL,
+     PRIMARY KEY (team_id, user_id)
+   );
+   CREATE INDEX team_requests_order ON team_requests(team_id, created_at, user_id);
+   CREATE INDEX team_requests_user ON team_requests(user_id);`,
 ];
 
 function schemaVersion(db) {

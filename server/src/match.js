@@ -264,7 +264,6 @@ function create(ctx) {
     q.result.run(result === 'w' ? 1 : 0, result === 'l' ? 1 : 0, result === 'd' ? 1 : 0,
       pushResult(user.last_matches, result), standing.league, standing.points, userId);
     match.results.push({ userId, side, result });
-    // team results go here once members can have teams
   }
 
   // How long the match ran from "allPlayerReady" and how many reports a second each member sent, for
@@ -295,6 +294,7 @@ function create(ctx) {
       const matchId = Number(q.insertMatch.run(room.name, red, blue, reported?.red ?? null, reported?.blue ?? null,
         reason, Date.now()).lastInsertRowid);
       for (const r of match.results) q.insertPlayer.run(matchId, r.userId, r.side, r.result);
+      ctx.teams.recordMatch(match.results, match.goals);
     })();
     log.info(`${room.name} ended (${reason}) ${red}:${blue}${matchFigures(room)}`);
   }

@@ -1,10 +1,8 @@
 'use strict';
-// Requests of the client that this server does not serve yet (teams, match invitations). They get
-// no answer and are logged at debug level.
+// Requests of the client that this server does not serve yet (match invitations). They get no
+// answer and are logged at debug level.
 
 const NOT_SERVED = [
-  'teamShow', 'teamBanishUser', 'teamDismiss', 'teamCreate', 'teamList', 'teamFind', 'teamJoin',
-  'teamAccept', 'teamDecline', 'teamLeave',
   'matchInvite', 'matchInviteAccept',
 ];
 

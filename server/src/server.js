@@ -18,6 +18,7 @@ const DOMAINS = [
   require('./match'),
   require('./leagues'),
   require('./economy'),
+  require('./teams'),
   require('./pending'),
 ];
 

@@ -38,6 +38,10 @@ constexpr std::array kNotificationTexts = {
     Entry{"pleaseLogin", "LÜTFEN GİRİŞ YAPINIZ"},
     Entry{"successSignin", "GİRİŞ YAPILDI"},
     Entry{"successSignup", "KAYIT OLUŞTURULDU. LÜTFEN GİRİŞ YAPIN"},
+    Entry{"teamCreated", "TAKIMIN KURULDU"},
+    Entry{"teamNameEmpty", "LÜTFEN BİR TAKIM ADI YAZ"},
+    Entry{"teamNameMin3Character", "TAKIM ADI EN AZ 3 KARAKTER OLMALI"},
+    Entry{"pleaseSelectTeamIcon", "LÜTFEN BİR TAKIM ARMASI SEÇ"},
 };
 }  // namespace
 

@@ -72,13 +72,13 @@ TEST_F(MenuSceneTest, FullScreensReplaceTheCurrentOneUnderTheirTableName) {
 }
 
 TEST_F(MenuSceneTest, APlaceholderScreenIsTitledAfterItsScreenAndGoesBackToMain) {
-    GameObject* team = Menu::Instance->OpenScreen(Menu::kTeam);
-    ASSERT_NE(team, nullptr);
-    if (app->resources().GetTemplate("Team")) GTEST_SKIP() << "the team screen is built";
+    GameObject* inventory = Menu::Instance->OpenScreen(Menu::kInventory);
+    ASSERT_NE(inventory, nullptr);
+    if (app->resources().GetTemplate("Inventory")) GTEST_SKIP() << "the inventory screen is built";
     app->Frame(0.02f);
-    EXPECT_EQ(TextOf("titleText").text, "TAKIM");
+    EXPECT_EQ(TextOf("titleText").text, "ENVANTER");
     Click("BackBtn");
-    EXPECT_EQ(CurrentScreen(), "Team");  // the press animation runs first
+    EXPECT_EQ(CurrentScreen(), "Inventory");  // the press animation runs first
     RunFor(0.22);
     EXPECT_EQ(CurrentScreen(), "Main");
 }

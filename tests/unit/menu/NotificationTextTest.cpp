@@ -40,6 +40,11 @@ TEST(NotificationText, KnownCodesShowTheirTurkishTextAndAnythingElseIsShownAsGiv
         {"pleaseLogin", "LÜTFEN GİRİŞ YAPINIZ"},
         {"successSignin", "GİRİŞ YAPILDI"},
         {"successSignup", "KAYIT OLUŞTURULDU. LÜTFEN GİRİŞ YAPIN"},
+        // The team screens' own codes.
+        {"teamCreated", "TAKIMIN KURULDU"},
+        {"teamNameEmpty", "LÜTFEN BİR TAKIM ADI YAZ"},
+        {"teamNameMin3Character", "TAKIM ADI EN AZ 3 KARAKTER OLMALI"},
+        {"pleaseSelectTeamIcon", "LÜTFEN BİR TAKIM ARMASI SEÇ"},
         // Not in the table: shown unchanged, including codes that have no text of their own.
         {"Bu ligde kimse yok", "Bu ligde kimse yok"},
         {"YETERSİZ BİLET", "YETERSİZ BİLET"},
