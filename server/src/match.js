@@ -3,18 +3,11 @@
 // as the server counts them, the clock, and the results when the match ends.
 const { isNumberText } = require('./common');
 const { isPlainObject } = require('./guard');
-const { standingAfter } = require('./leagues');
+const { standingAfter, pushResult } = require('./leagues');
 
 const MOTION = ['vx', 'vy', 'px', 'py'];
 const KICK = ['vx', 'vy', 'px', 'py', 'sx', 'sy'];
 const FINISHED_STATUS = '3';
-const RECENT_RESULTS = 5;
-
-// "w,l,d," style text with `result` in front, at most five results.
-function pushResult(lastMatches, result) {
-  const results = lastMatches.split(',').filter((r) => r !== '');
-  return [result, ...results].slice(0, RECENT_RESULTS).map((r) => `${r},`).join('');
-}
 
 function outcome(side, red, blue) {
   const mine = side === 'red' ? red : blue;
@@ -263,8 +256,7 @@ function create(ctx) {
     const standing = standingAfter({ league: user.league, points: user.league_points }, result);
     q.result.run(result === 'w' ? 1 : 0, result === 'l' ? 1 : 0, result === 'd' ? 1 : 0,
       pushResult(user.last_matches, result), standing.league, standing.points, userId);
-    match.results.push({ userId, side, result });
-    // team results go here once members can have teams
+    match.results.push({ userId, side, result, teamId: user.team_id });
   }
 
   // How long the match ran from "allPlayerReady" and how many reports a second each member sent, for
@@ -294,6 +286,7 @@ function create(ctx) {
       const matchId = Number(q.insertMatch.run(room.name, red, blue, reported?.red ?? null, reported?.blue ?? null,
         reason, Date.now()).lastInsertRowid);
       for (const r of match.results) q.insertPlayer.run(matchId, r.userId, r.side, r.result);
+      ctx.leagues.recordTeamResults(match.results);
     })();
     log.info(`${room.name} ended (${reason}) ${red}:${blue}${matchFigures(room)}`);
   }
@@ -345,4 +338,4 @@ function create(ctx) {
   };
 }
 
-module.exports = { name: 'match', create, pushResult, outcome };
+module.exports = { name: 'match', create, outcome };
