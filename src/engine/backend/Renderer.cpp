@@ -56,6 +56,7 @@ void Renderer::Draw(SceneManager& scenes, const Resources& resources) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     texts_.BeginFrame(resources);
+    sprites_.ReleaseUnused();
     SDL_RenderSetClipRect(sdl_, nullptr);
     clips_.clear();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
