@@ -152,7 +152,7 @@ constexpr SettingOption kOptions[] = {
     {"--ads-game-id", "DISCSOCCER_ADS_GAME_ID", "ads-game-id", "ID",
      "Game identifier at the advertising service.", "0000000", ApplyAdsGameId},
     {"--rewards-url", "DISCSOCCER_REWARDS_URL", "rewards-url", "URL",
-     "Base address of the league reward pictures (http:// or https://).", "http://127.0.0.1:3000",
+     "Base address of the league reward pictures (http:// or https://).", "the --server address over http",
      ApplyRewardsUrl},
     {"--window", "DISCSOCCER_WINDOW", "window", "WxH", "Window size in pixels.", "1280x720", ApplyWindow},
     {"--data-dir", "DISCSOCCER_DATA_DIR", "data-dir", "DIR",
@@ -178,6 +178,12 @@ constexpr SettingOption kOptions[] = {
 };
 
 }  // namespace
+
+std::string HttpAddressOf(std::string_view serverUrl) {
+    const bool secure = serverUrl.starts_with("wss://");
+    std::string_view rest = serverUrl.substr(secure ? 6 : serverUrl.starts_with("ws://") ? 5 : 0);
+    return (secure ? "https://" : "http://") + std::string(rest.substr(0, rest.find_first_of("/?#")));
+}
 
 std::span<const SettingOption> SettingOptions() {
     return kOptions;
