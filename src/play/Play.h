@@ -64,10 +64,6 @@ class Play : public engine::Component {
     // Registers the "Play" component type (and the waiting room's own parts) for templates.
     static void Register();
 
-    // Height of one row of the compact table plus the gap below it, canvas units.
-    static constexpr float kRowHeight = 73.0f;
-    static constexpr float kRowGap = 5.0f;
-
   private:
     ResultSprites resultSprites() const;
     void WireWaitingRoom(engine::GameObject& popup);
