@@ -7,12 +7,14 @@
 #include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "leagues/Leagues.h"
 #include "settings/Settings.h"
 
 namespace app {
 
 void ConfigureGame(const Settings& settings) {
     SocketManager::SetServerUrl(settings.serverUrl);
+    Leagues::SetRewardsUrl(settings.rewardsUrl);
     StoredPrefs::Open(settings.dataDir);
     engine::PhysicsWorld::Install(engine::App::Get());
 }

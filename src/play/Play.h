@@ -61,6 +61,11 @@ class Play : public engine::Component {
     // Fills the compact league table from the rows of a "userLeagues" answer (its "data" array).
     void SetLeaderboard(const net::Json& rows);
 
+    // The leagues screen (menu screen 8) in user mode, showing its my-league, all-leagues or rewards panel.
+    void MyLeagueBtn();
+    void AllLeagueBtn();
+    void GiftsBtn();
+
     // Registers the "Play" component type (and the waiting room's own parts) for templates.
     static void Register();
 
