@@ -44,6 +44,7 @@ class LeaguesTest : public MenuSceneTest {
     void SetUp() override {
         MenuSceneTest::SetUp();
         if (HasFatalFailure()) return;
+        Leagues::SetRewardsUrl("http://127.0.0.1:1");  // nobody listens: a rewards panel fails at once
         SignInAs(R"({"t": 7, "tl": 20})");
     }
     void TearDown() override {

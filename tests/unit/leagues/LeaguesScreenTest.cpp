@@ -57,6 +57,21 @@ TEST_F(LeaguesTest, EachOpenerNamesTheModeShowsOnePanelAndAsksForWhatThatPanelSh
     }
 }
 
+TEST_F(LeaguesTest, ThePlayScreensLeagueButtonsWaitWhileAnAnimationRuns) {
+    Menu::Instance->OpenScreen(Menu::kPlay);
+    app->Frame(0.02f);
+    Menu::Instance->ShowNotification("x");  // its endless shake holds every guarded button
+    for (const char* button : {"MyLeagueBtn", "AllLeagueBtn", "GiftsBtn"}) {
+        Click(button);
+        app->Frame(0.02f);
+        EXPECT_EQ(CurrentScreen(), "Play") << button;
+    }
+    CloseNotifications();
+    Click("GiftsBtn");
+    app->Frame(0.02f);
+    EXPECT_EQ(CurrentScreen(), "Leagues-Play");
+}
+
 TEST_F(LeaguesTest, PanelButtonsSwitchPanelsAndAskForTheirTables) {
     OpenFromPlay("AllLeagueBtn");
     Click("MyLeagueBtn");
