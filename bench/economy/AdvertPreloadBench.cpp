@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/ImageDecode.h"
+#include "engine/RuntimeSprite.h"
 #include "net/HttpClient.h"
 
 namespace {
@@ -26,7 +26,7 @@ void BM_DecodeCreative(benchmark::State& state) {
     for (auto _ : state) {
         engine::SpritePixels pixels;
         std::string error;
-        if (!engine::DecodeImage(bytes, 2048, pixels, error)) state.SkipWithError(error.c_str());
+        if (!engine::DecodePng(bytes, 2048, pixels, error)) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(pixels.rgba.data());
     }
     state.counters["png_KiB"] = double(bytes.size()) / 1024.0;
@@ -48,7 +48,7 @@ void BM_DownloadAndDecodeCreative(benchmark::State& state) {
         r.url = std::string(base) + "/ads/creatives/video.png";
         r.maxBytes = 4u << 20;
         r.onWorker = [pixels](net::HttpResponse& response) {
-            engine::DecodeImage(response.body, 2048, *pixels, response.error);
+            engine::DecodePng(response.body, 2048, *pixels, response.error);
         };
         r.onDone = [&](net::HttpResponse& response) {
             if (!response.ok()) state.SkipWithError(response.error.c_str());

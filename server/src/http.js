@@ -2,6 +2,7 @@
 // The plain HTTP side: the two league reward pictures, and the house-advert service (the placements
 // offered to a game, their creatives, and the start of a view). Everything else is 404 (Socket.IO
 // answers its own path on the same server before this handler is reached).
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -15,11 +16,17 @@ const ROUTES = {
 };
 const MAX_QUERY_VALUE = 128;
 
+// Pictures change only with a new server, so clients may keep them an hour, and after that ask again
+// with the ETag, which a 304 answers while the file is the same.
+const MAX_AGE_SECONDS = 3600;
+
 function loadPictures(log) {
   const pictures = new Map();
   for (const [route, file] of Object.entries(ROUTES)) {
     try {
-      pictures.set(route, fs.readFileSync(file));
+      const body = fs.readFileSync(file);
+      const etag = `"${crypto.createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
+      pictures.set(route, { body, etag });
     } catch (err) {
       log.error(`picture ${file} cannot be read (${err.code || err.message}); ${route} answers 404`);
     }
@@ -55,10 +62,16 @@ function createRequestHandler(log, ads) {
     } catch {
       return sendStatus(res, 400);
     }
-    const body = pictures.get(url.pathname);
-    if (body && (req.method === 'GET' || req.method === 'HEAD')) {
-      res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': body.length, 'Cache-Control': 'max-age=3600' });
-      res.end(req.method === 'HEAD' ? undefined : body);
+    const picture = pictures.get(url.pathname);
+    if (picture && (req.method === 'GET' || req.method === 'HEAD')) {
+      const caching = { 'Cache-Control': `public, max-age=${MAX_AGE_SECONDS}`, ETag: picture.etag };
+      if (req.headers['if-none-match'] === picture.etag) {
+        res.writeHead(304, caching);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': picture.body.length, ...caching });
+      res.end(req.method === 'HEAD' ? undefined : picture.body);
       return;
     }
     if (url.pathname === '/ads/placements' && req.method === 'GET') {

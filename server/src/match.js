@@ -3,18 +3,11 @@
 // as the server counts them, the clock, and the results when the match ends.
 const { isNumberText } = require('./common');
 const { isPlainObject } = require('./guard');
-const { standingAfter } = require('./leagues');
+const { standingAfter, pushResult } = require('./leagues');
 
 const MOTION = ['vx', 'vy', 'px', 'py'];
 const KICK = ['vx', 'vy', 'px', 'py', 'sx', 'sy'];
 const FINISHED_STATUS = '3';
-const RECENT_RESULTS = 5;
-
-// "w,l,d," style text with `result` in front, at most five results.
-function pushResult(lastMatches, result) {
-  const results = lastMatches.split(',').filter((r) => r !== '');
-  return [result, ...results].slice(0, RECENT_RESULTS).map((r) => `${r},`).join('');
-}
 
 function outcome(side, red, blue) {
   const mine = side === 'red' ? red : blue;
@@ -346,4 +339,4 @@ function create(ctx) {
   };
 }
 
-module.exports = { name: 'match', create, pushResult, outcome };
+module.exports = { name: 'match', create, outcome };

@@ -6,8 +6,7 @@
 const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
 const { nameKey } = require('./names');
-const { standingAfter, BOTTOM_LEAGUE } = require('./leagues');
-const { pushResult } = require('./match');
+const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
 const TEAM_SIZE = 30; // members, owner included
 const NAME_LENGTH = [3, 24]; // characters, after trimming

@@ -11,12 +11,14 @@
 #include "engine/Sprite.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "leagues/Leagues.h"
 #include "settings/Settings.h"
 
 namespace app {
 
 void ConfigureGame(const Settings& settings) {
     SocketManager::SetServerUrl(settings.serverUrl);
+    Leagues::SetRewardsUrl(settings.rewardsUrl);
     StoredPrefs::Open(settings.dataDir);
     engine::PhysicsWorld::Install(engine::App::Get());
     // The house adverts preload from the start; the frame hook hands their downloads to the game.

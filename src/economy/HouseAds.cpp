@@ -8,7 +8,7 @@
 #include "connection/SocketManager.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
-#include "engine/ImageDecode.h"
+#include "engine/RuntimeSprite.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "net/Socket.h"
@@ -117,7 +117,7 @@ void HouseAdsService::FetchCreative(Placement& p) {
     request.timeoutSeconds = 20.0;
     // Decoding a large picture takes milliseconds: it is done on the download's thread.
     request.onWorker = [pixels](net::HttpResponse& r) {
-        if (!engine::DecodeImage(r.body, kMaxCreativeSide, *pixels, r.error)) pixels->rgba.clear();
+        if (!engine::DecodePng(r.body, kMaxCreativeSide, *pixels, r.error)) pixels->rgba.clear();
         r.body.clear();
         r.body.shrink_to_fit();
     };

@@ -16,11 +16,12 @@ struct SpritePixels {
 };
 
 // A picture from a sprite group. Owned by Resources for the life of the application; code holds
-// `const Sprite*`. Pixels are decoded by the renderer on first use. A sprite made at run time carries its
-// `pixels` instead; its owner keeps it alive while anything draws it.
+// `const Sprite*`. Pixels are decoded by the renderer on first use. A picture made while the game runs (a
+// download, see RuntimeSprite.h) carries its decoded `pixels` instead, and is owned by its maker; the
+// renderer frees its texture once nobody keeps the pixels.
 struct Sprite {
     std::string name;  // resource name "<group>/<name>"
-    std::string file;  // absolute path of the PNG; for `pixels`, a name unique to those pixels
+    std::string file;  // absolute path of the PNG; "" for a picture made at run time
     int width = 0;     // pixels
     int height = 0;
     std::array<int, 4> border{0, 0, 0, 0};       // nine-slice border in pixels: left, top, right, bottom

@@ -22,7 +22,7 @@ using engine::GameObject;
 
 namespace {
 // The leagues screen's three panels, in order: the own league, all leagues, the rewards.
-constexpr const char* kLeaguePanels[] = {"MyLeague", "AllLeague", "Gift"};
+constexpr const char* kLeaguePanels[] = {"MyLeaguePanel", "AllLeaguePanel", "GiftPanel"};
 
 GameObject* ListContent(GameObject& dialog) {
     GameObject* list = teams::Element(dialog, "TeamList");

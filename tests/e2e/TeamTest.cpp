@@ -145,10 +145,10 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//Top100Btn")) << a->Log();
     EXPECT_TRUE(a->Send(Json{{"cmd", "get"}, {"path", "Canvas/Leagues-Team"}}).value("ok", false))
         << a->Log();
-    ASSERT_TRUE(a->ClickWhenReady("//BackBtn")) << a->Log();
+    // Its own league's panel shows; closing it leads back to the team screen.
+    ASSERT_TRUE(a->ClickWhenReady("//MyLeagueCloseBtn")) << a->Log();
 
     // A dismisses the team.
-    ASSERT_TRUE(a->ClickWhenReady("//TeamBtn")) << a->Log();
     ASSERT_TRUE(a->ClickWhenReady("//TeamShowBtn")) << a->Log();
     ASSERT_TRUE(a->ClickWhenReady("//TeamDismissBtn")) << a->Log();
     EXPECT_EQ(a->Text("//questionText"), "TAKIMI DAĞITMAK İSTEDİĞİNE EMİN MİSİN?");

@@ -138,6 +138,7 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv, const e
         }
     }
 
+    if (settings.rewardsUrl.empty()) settings.rewardsUrl = HttpAddressOf(settings.serverUrl);
     if (settings.dataDir.empty()) settings.dataDir = configDir;
     std::error_code ec;
     if (auto absolute = std::filesystem::absolute(settings.dataDir, ec); !ec) {

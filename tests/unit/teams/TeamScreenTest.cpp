@@ -134,6 +134,15 @@ TEST_F(TeamTest, TheTop100ButtonOpensTheLeaguesScreenInTeamMode) {
     OpenTeam(Record(5, 12));
     team().Top100Btn();
     app->Frame(0.02f);
-    EXPECT_EQ(Menu::Instance->currentScreen->name(), "Leagues-Team");
+    GameObject* leagues = Menu::Instance->currentScreen.get();
+    ASSERT_NE(leagues, nullptr);
+    EXPECT_EQ(leagues->name(), "Leagues-Team");
     EXPECT_EQ(Team::Instance, nullptr);
+    // A member of a team sees his team's league first.
+    for (auto [panel, shown] :
+         {std::pair{"MyLeaguePanel", true}, {"AllLeaguePanel", false}, {"GiftPanel", false}}) {
+        GameObject* p = leagues->FindDeep(panel);
+        ASSERT_NE(p, nullptr) << panel;
+        EXPECT_EQ(p->activeSelf(), shown) << panel;
+    }
 }
