@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include "NotificationText.h"
-#include "PlaceholderScreen.h"
 #include "Settings.h"
 #include "ShakeIn.h"
 #include "connection/ClientNotices.h"
@@ -152,11 +151,6 @@ void Menu::Back() {
             settings->CloseBtn();
             return;
         }
-        if (&o == currentScreen.get()) {
-            if (auto* placeholder = o.GetComponent<PlaceholderScreen>())
-                if (GameObject* back = o.FindDeep("BackBtn")) placeholder->BackBtn(*back);
-            return;
-        }
     }
 }
 
@@ -195,9 +189,11 @@ GameObject* Menu::OpenScreen(int id) {
         return nullptr;
     }
     const std::string& name = screens[static_cast<size_t>(id)];
-    std::string templateName = name;
-    if (!App::Get().resources().GetTemplate(name) && !placeholderTemplate.empty())
-        templateName = placeholderTemplate;
+    // Checked before the old screen goes, so a damaged install keeps the screen it has.
+    if (!App::Get().resources().GetTemplate(name)) {
+        spdlog::error("menu: screen {} has no template \"{}\"", id, name);
+        return nullptr;
+    }
 
     // The old screen goes first, so the new one's Awake finds no live instance of its kind to defer to.
     int below = -1;  // a full screen takes the place of the one it replaces, under pop-ups and notifications
@@ -208,7 +204,7 @@ GameObject* Menu::OpenScreen(int id) {
         }
         currentScreen.reset();
     }
-    GameObject* screen = templates::Instantiate(templateName, *canvas);
+    GameObject* screen = templates::Instantiate(name, *canvas);
     if (!screen) return nullptr;
     screen->SetName(name);
     if (IsPopupId(id)) {
@@ -329,15 +325,13 @@ void Menu::Register() {
         "Menu", [](GameObject& o, const nlohmann::json& props, std::string& error) -> Component* {
             engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
             std::vector<std::string> screens;
-            std::string placeholder, holder = "UserManager", note = "Notification", dc = "NotificationDC";
+            std::string holder = "UserManager", note = "Notification", dc = "NotificationDC";
             const AudioClip* clip = nullptr;
-            if (!rd.Strings("screens", screens) || !rd.String("placeholderTemplate", placeholder) ||
-                !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
+            if (!rd.Strings("screens", screens) || !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
                 !rd.String("notificationDCTemplate", dc) || !rd.ClipRef("notificationClip", clip))
                 return nullptr;
             auto& m = o.AddComponent<Menu>();
             m.screens = std::move(screens);
-            m.placeholderTemplate = std::move(placeholder);
             m.userManagerTemplate = std::move(holder);
             m.notificationTemplate = std::move(note);
             m.notificationDCTemplate = std::move(dc);

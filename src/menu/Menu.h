@@ -44,7 +44,6 @@ class Menu : public engine::Component {
     engine::Handle<engine::GameObject> currentScreen;  // the full screen now showing
     engine::Handle<engine::GameObject> popupScreen;    // the last pop-up opened
     std::vector<std::string> screens;                  // template name per screen id ("" = none)
-    std::string placeholderTemplate;  // shown, under the screen's name, for a screen not built yet
     std::string userManagerTemplate = "UserManager";
     std::string notificationTemplate = "Notification";
     std::string notificationDCTemplate = "NotificationDC";
@@ -55,7 +54,7 @@ class Menu : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    // Escape steps back: it closes the topmost notification or settings pop-up, or leaves a placeholder.
+    // Escape steps back: it closes the topmost notification or settings pop-up (screens handle their own).
     void Update() override;
 
     // Opens screen `id`: pop-ups (2 and 5) over the current screen, any other id in place of it. Returns the
