@@ -39,6 +39,10 @@ test('the bounds are the pitch the clients build', () => {
   assert.equal(bounds.BALL_BOUND.x, constant('src/match/MatchSync.h', 'kBallBoundX'));
   assert.equal(bounds.BALL_BOUND.y, constant('src/match/MatchSync.h', 'kBallBoundY'));
   assert.equal(bounds.BALL_RECORD_SPEED, constant('src/match/MatchSync.h', 'kBallSpeedLimit'));
+  assert.equal(bounds.DISC_SPEED, constant('src/match/MatchSync.h', 'kDiscSpeedLimit'));
+  assert.equal(bounds.KICK_BALL_SPEED, constant('src/match/MatchMessages.h', 'kKickBallSpeed'));
+  const reach = /kKickReach = ([0-9.]+)f \+ ([0-9.]+)f \+ ([0-9.]+)f;/.exec(read('src/match/MatchMessages.h')).slice(1).map(Number);
+  assert.deepEqual(reach, [bounds.TRIGGER_RADIUS, bounds.BALL_RADIUS, bounds.KICK_SLACK]);
   assert.equal(bounds.JOYSTICK_SPEED, constant('src/connection/Constants.h', 'JOYSTICK_SPEED'));
   const tables = read('src/connection/Constants.h');
   for (const [side, name] of [['red', 'redTeamPosition'], ['blue', 'blueTeamPosition']]) {

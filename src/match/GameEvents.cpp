@@ -71,7 +71,10 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
     }
     if (sid_.empty() || *id != sid_) return;
     owner = true;
-    if (ballBehaviour_) ballBehaviour_->local = true;
+    if (!ballBehaviour_) return;
+    ballBehaviour_->local = true;
+    // The flag of a goal this ball entered while the old owner's did not: kept, no goal would count again.
+    ballBehaviour_->goal = false;
 }
 
 // State reports and the ball correction (both every physics step, the correction in every state)
