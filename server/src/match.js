@@ -93,10 +93,11 @@ function create(ctx) {
       pitch: new PitchView(places, now),
       limits: new Map(places.map((m) => [m.id, new MemberLimits()])),
       drops: new DropLog(log),
-      timers: { end: null, goal: null }, // the server's own end of the match and of a pending goal
+      timers: { ready: null, end: null, goal: null }, // the start without the unready, the server's own ends
       finished: false,
     };
     active.add(room);
+    scheduleReadyWait(room);
   }
 
   // The room of a member whose match is running, or undefined (the report is then dropped).
@@ -140,7 +141,13 @@ function create(ctx) {
   function checkAllReady(room) {
     const match = room.match;
     if (match.allReadySent || room.size === 0 || !room.members.every((m) => match.ready.has(m.id))) return;
+    startPlay(room);
+  }
+
+  function startPlay(room) {
+    const match = room.match;
     match.allReadySent = true;
+    clearTimeout(match.timers.ready);
     match.startedAt = Date.now();
     match.clock.start(match.startedAt);
     scheduleEnd(room);
@@ -152,9 +159,27 @@ function create(ctx) {
     const room = admittedRoom(socket, 'playerReady');
     if (!room) return;
     if (p.r !== room.name) return drop(room, socket, 'playerReady', `names room ${JSON.stringify(p.r.slice(0, 40))}, not its own`);
+    const late = room.match.allReadySent && !room.match.ready.has(socket.id);
     room.match.ready.add(socket.id);
     io.to(room.ioRoom).emit('playerReady', { room: { ...room.record(), u: readiness(room) } });
+    if (late) {
+      // the match started without it: it starts now, on the server's clock
+      socket.emit('allPlayerReady');
+      socket.emit('time', { time: Math.max(0, Math.ceil(room.match.clock.secondsLeft(Date.now()))) });
+    }
     checkAllReady(room);
+  }
+
+  // A member that never reports ready would hold every other at the start: after `matchReadyWait`
+  // the match starts with those that did.
+  function scheduleReadyWait(room) {
+    const match = room.match;
+    match.timers.ready = setTimeout(() => guarded(room, () => {
+      if (match.finished || match.allReadySent || room.size === 0) return;
+      const waiting = room.members.filter((m) => !match.ready.has(m.id)).map((m) => m.id);
+      log.warn(`${room.name}: ${waiting.join(', ')} not ready ${config.matchReadyWait} s after the start; play starts without them`);
+      startPlay(room);
+    }), config.matchReadyWait * 1000);
   }
 
   function allPlayerReady(socket) {
@@ -387,6 +412,7 @@ function create(ctx) {
   }
 
   function stopTimers(match) {
+    clearTimeout(match.timers.ready);
     clearTimeout(match.timers.end);
     clearTimeout(match.timers.goal);
   }

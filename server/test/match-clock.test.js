@@ -1,6 +1,6 @@
 'use strict';
 // The server ends what the owner leaves unended: a goal whose banner nobody finishes and a match whose
-// "timeUp" never comes. These wait for the clients' banner (2.6 s) and the server's grace (5 s), so the
+// "timeUp" never comes; and it starts a match that a member never reports ready for. These wait for the clients' banner (2.6 s) and the server's grace (5 s), so the
 // tests run side by side.
 const { test, describe } = require('node:test');
 const assert = require('node:assert/strict');
@@ -14,9 +14,9 @@ const goalReport = {
 
 // Each test has a server of its own, so that their matches run at the same time without meeting.
 const settings = { matchStartWait: 0.15, matchLength: 1, matchCountdown: 0, relayHz: 0.001 };
-function serverTest(name, body) {
+function serverTest(name, body, more = {}) {
   test(name, async () => {
-    const server = await startServer(settings);
+    const server = await startServer({ ...settings, ...more });
     try {
       await body(server);
     } finally {
@@ -75,4 +75,23 @@ describe('the server\'s own ends', { concurrency: true }, () => {
     assert.deepEqual(games, [{ draws: 1, games: 1 }, { draws: 1, games: 1 }]);
     closeAll(players);
   });
+
+  serverTest('a member that never reports ready: play starts without it, and for it once it does', async (server) => {
+    const players = await startMatch(server, 2);
+    const [ready, late] = players;
+    ready.client.emit('playerReady', { r: ready.room.n });
+    await ready.client.next('playerReady');
+    const asked = Date.now();
+    assert.equal(await ready.client.next('allPlayerReady', 2000), undefined);
+    assert.ok(Date.now() - asked >= 400, 'not before the wait');
+    await wait(300);
+    late.client.drain();
+    late.client.emit('playerReady', { r: late.room.n });
+    await late.client.next('playerReady');
+    assert.equal(await late.client.next('allPlayerReady'), undefined);
+    const { time } = await late.client.next('time');
+    assert.ok(time > 0 && time <= 1, `"time" ${time}`);
+    await ready.client.none('allPlayerReady', 100); // once only for those who started
+    closeAll(players);
+  }, { matchReadyWait: 0.5 });
 });
