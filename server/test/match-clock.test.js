@@ -89,8 +89,8 @@ describe('the server\'s own ends', { concurrency: true }, () => {
     late.client.emit('playerReady', { r: late.room.n });
     await late.client.next('playerReady');
     assert.equal(await late.client.next('allPlayerReady'), undefined);
-    const { time } = await late.client.next('time');
-    assert.ok(time > 0 && time <= 1, `"time" ${time}`);
+    // the 1 s match has run for less than a second: its time left in whole seconds, rounded up
+    assert.equal(JSON.stringify(await late.client.next('time')), '{"time":1}');
     await ready.client.none('allPlayerReady', 100); // once only for those who started
     closeAll(players);
   }, { matchReadyWait: 0.5 });

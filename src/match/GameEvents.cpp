@@ -73,7 +73,8 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
     owner = true;
     if (!ballBehaviour_) return;
     ballBehaviour_->local = true;
-    // The flag of a goal this ball entered while the old owner's did not: kept, no goal would count again.
+    // This ball may have gone into a goal that the old owner's missed; kept, that flag would refuse every
+    // goal from now on.
     ballBehaviour_->goal = false;
 }
 
