@@ -89,9 +89,9 @@ describe('the server\'s own ends', { concurrency: true }, () => {
     late.client.emit('playerReady', { r: late.room.n });
     await late.client.next('playerReady');
     assert.equal(await late.client.next('allPlayerReady'), undefined);
-    // the 1 s match has run for less than a second: its time left in whole seconds, rounded up
-    assert.equal(JSON.stringify(await late.client.next('time')), '{"time":1}');
+    // the 30 s match has run for a moment: its time left in whole seconds, rounded up
+    assert.equal(JSON.stringify(await late.client.next('time')), '{"time":30}');
     await ready.client.none('allPlayerReady', 100); // once only for those who started
     closeAll(players);
-  }, { matchReadyWait: 0.5 });
+  }, { matchReadyWait: 0.5, matchLength: 30 });
 });
