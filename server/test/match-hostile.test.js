@@ -162,17 +162,19 @@ describe('a member that floods the match', () => {
     const [owner, hostile] = players;
     await allReady(players);
     const kick = { vx: '0', vy: '0', px: '1.5', py: '-0.3', sx: '-0.7', sy: '0.418' };
+    const started = Date.now();
     for (let i = 0; i < 50; i++) {
       hostile.client.emit('playerReady', { r: hostile.room.n });
       hostile.client.emit('throwBallPass', kick);
       hostile.client.emit('disableLeftRight');
     }
     await wait(300);
-    const count = (event) => owner.client.queue.filter((e) => e.event === event).length;
-    // the burst of each limit (less the "playerReady" of the start), and what its rate gave back meanwhile
-    assert.ok(count('playerReady') >= 2 && count('playerReady') <= 3, `${count('playerReady')} "playerReady"`);
-    assert.ok(count('throwBallPass') >= 10 && count('throwBallPass') <= 13, `${count('throwBallPass')} kicks`);
-    assert.ok(count('disableLeftRight') >= 10 && count('disableLeftRight') <= 12, `${count('disableLeftRight')} markers`);
+    const seconds = (Date.now() - started) / 1000;
+    // the burst of each limit at once (less the "playerReady" of the start), then its rate meanwhile
+    for (const [event, rate, burst] of [['playerReady', 1, 2], ['throwBallPass', 10, 10], ['disableLeftRight', 5, 10]]) {
+      const count = owner.client.queue.filter((e) => e.event === event).length;
+      assert.ok(count >= burst && count <= burst + Math.ceil(rate * seconds), `${count} "${event}" in ${seconds} s`);
+    }
     for (const event of ['playerReady', 'throwBallPass', 'disableLeftRight']) {
       const lines = server.logLines.filter((l) => l.includes(`"${event}" from ${hostile.client.id} dropped: more than its rate`));
       assert.equal(lines.length, 1, event);
