@@ -1,7 +1,7 @@
 'use strict';
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signedIn, connect } = require('./helpers');
+const { startServer, signedIn, connect, scoreGoal } = require('./helpers');
 const { standingAfter, winRate, pushResult, TABLE_SQL } = require('../src/leagues');
 
 test('league points, promotion and relegation', () => {
@@ -128,7 +128,8 @@ describe('league tables', () => {
 
 describe('team points from matches', () => {
   let server;
-  before(async () => { server = await startServer({ matchStartWait: 0.15 }); });
+  // a 1 s match: the owner's "timeUp" is taken at once
+  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 1, matchCountdown: 0 }); });
   after(() => server.stop());
 
   const team = (id) => server.db.prepare('SELECT league, league_points, wins, losses, last_matches FROM teams WHERE id = ?').get(id);
@@ -158,7 +159,7 @@ describe('team points from matches', () => {
     }
     for (const p of players) p.client.emit('playerReady', { r: room.n });
     for (const p of players) await p.client.next('allPlayerReady');
-    owner.client.emit('goal', { side: '0' });
+    scoreGoal(owner, '0');
     owner.client.emit('goalFinish');
     owner.client.emit('timeUp', { status: '3', redGoal: '1', blueGoal: '0' });
     for (const p of players) await p.client.next('timeUp');

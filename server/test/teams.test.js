@@ -1,7 +1,7 @@
 'use strict';
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signedIn, connect, hangUp } = require('./helpers');
+const { startServer, signedIn, connect, hangUp, scoreGoal } = require('./helpers');
 const { nameProblem, iconNumber, teamOutcome } = require('../src/teams');
 
 const PRICE = 300;
@@ -291,7 +291,8 @@ describe('teams', () => {
 
 describe('team results from matches', () => {
   let server;
-  before(async () => { server = await startServer({ teamPrice: 0, matchStartWait: 0 }); });
+  // a 1 s match: the owner's "timeUp" is taken at once
+  before(async () => { server = await startServer({ teamPrice: 0, matchStartWait: 0, matchLength: 1, matchCountdown: 0 }); });
   after(() => server.stop());
 
   // Two players in two teams play one match; red (the owner) wins 2:1.
@@ -315,7 +316,7 @@ describe('team results from matches', () => {
     for (const p of [red, blue]) p.client.emit('playerReady', { r: room.n });
     for (const p of [red, blue]) await p.client.next('allPlayerReady');
     for (const side of ['0', '1', '0']) {
-      red.client.emit('goal', { side });
+      scoreGoal(red, side);
       await red.client.next('goal');
       red.client.emit('goalFinish');
       await red.client.next('goalFinish');

@@ -242,6 +242,15 @@ std::string ClientProcess::Text(const std::string& path) {
     return a.contains("text") && a["text"].is_string() ? a["text"].get<std::string>() : std::string();
 }
 
+std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
+                                              std::vector<std::string> extra) {
+    std::vector<std::string> argv = {
+        ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
+    for (auto& a : extra) argv.push_back(a);
+    return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
+                                           dataDir + "/client.log");
+}
+
 std::string ClientProcess::Log() const {
     std::ifstream in(logPath_);
     std::stringstream s;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,5 +80,10 @@ class ClientProcess {
     std::string buffer_;
     std::string logPath_;
 };
+
+// A client on the real clock (no fixed frame time, no lock-step), as players run it: `discsoccer
+// --headless --control` for the server at `url` with `dataDir`, and `extra` arguments.
+std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
+                                              std::vector<std::string> extra = {});
 
 }  // namespace e2e

@@ -16,19 +16,10 @@
 #include "support/TestServer.h"
 
 using e2e::ClientProcess;
+using e2e::RealTimeClient;
 using Json = ClientProcess::Json;
 
 namespace {
-
-// A client on the real clock (no fixed frame time, no lock-step), as players run it.
-std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
-                                              std::vector<std::string> extra = {}) {
-    std::vector<std::string> argv = {
-        ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
-    for (auto& a : extra) argv.push_back(a);
-    return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
-                                           dataDir + "/client.log");
-}
 
 bool SignedInWithoutRoom(const Json& s) {
     return s.value("connected", false) && ClientProcess::SignedIn(s) && s["room"].is_null() &&
