@@ -12,13 +12,19 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace e2e {
 
 std::string TempDir(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("discsoccer-e2e-" + name + "-" + std::to_string(getpid()));
+    // One folder per test and name under the build tree, emptied when the test runs again: a run leaves
+    // the data and screenshots of its last pass, and repeated runs do not pile folders up.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string testName = test ? std::string(test->test_suite_name()) + "." + test->name() : "no-test";
+    fs::path dir = fs::path(DISCSOCCER_BINARY_DIR) / "e2e-output" / testName / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();

@@ -12,7 +12,7 @@
 
 namespace e2e {
 
-// A fresh, empty folder under the system's temporary folder, named after `name` and this process.
+// A fresh, empty folder for the running test under the build tree's e2e-output, named after `name`.
 std::string TempDir(const std::string& name);
 
 // The real client program (`discsoccer --headless --control`) in its own process, driven through the

@@ -7,9 +7,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #ifndef DISCSOCCER_REPO_DIR
 #error "DISCSOCCER_REPO_DIR must be defined by the build"
@@ -62,7 +66,13 @@ TestServer::TestServer(TestServerOptions options) : options_(std::move(options))
 }
 
 TestServer::~TestServer() {
-    if (owned_) Stop();
+    if (!owned_) return;  // released: the log belongs to whoever keeps the server
+    Stop();
+    // The log is kept only when the test failed, where a message points to it.
+    if (!logDir_.empty() && !::testing::Test::HasFailure()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(logDir_, ignored);
+    }
 }
 
 std::string TestServer::Url() const {

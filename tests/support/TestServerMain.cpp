@@ -1,12 +1,13 @@
 // The CTest fixture's server: `start STATE` launches the game server, waits until it listens and writes
-// its URL and process id to STATE; `stop STATE` ends that process. Tests read STATE through
-// DISCSOCCER_SERVER_STATE (testsupport::FixtureServerUrl).
+// its URL, process id and log path to STATE; `stop STATE` ends that process and keeps its log as STATE.log.
+// Tests read STATE through DISCSOCCER_SERVER_STATE (testsupport::FixtureServerUrl).
 
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -47,7 +48,7 @@ int StartServer(const char* statePath) {
         return 1;
     }
     std::ofstream state(statePath, std::ios::trunc);
-    state << server.Url() << "\n" << server.Pid() << "\n";
+    state << server.Url() << "\n" << server.Pid() << "\n" << server.LogPath() << "\n";
     state.close();
     if (!state) {
         std::cerr << "cannot write " << statePath << "\n";
@@ -67,6 +68,18 @@ int StopServer(const char* statePath) {
         return 0;
     }
     EndServer(pid);
+    // The log is kept beside the state file (STATE.log, the last run's) and its temporary folder goes.
+    std::ifstream state(statePath);
+    std::string line, logPath;
+    for (int i = 0; i < 3 && std::getline(state, line); ++i) logPath = line;
+    state.close();
+    if (logPath.rfind("/tmp/discsoccer-server-", 0) == 0) {
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::copy_file(logPath, std::string(statePath) + ".log", fs::copy_options::overwrite_existing,
+                      ignored);
+        fs::remove_all(fs::path(logPath).parent_path(), ignored);
+    }
     std::remove(statePath);
     std::cout << "stopped game server " << url << "\n";
     return 0;
