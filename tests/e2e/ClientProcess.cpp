@@ -175,6 +175,10 @@ bool ClientProcess::SignedIn(const Json& state) {
     return state.contains("user") && state["user"].is_object();
 }
 
+bool ClientProcess::Screenshot(const std::string& path) {
+    return Send(Json{{"cmd", "screenshot"}, {"path", path}}).value("ok", false);
+}
+
 bool ClientProcess::Shown(const std::string& path) {
     Json a = Send(Json{{"cmd", "get"}, {"path", path}});
     return a.value("ok", false) && a.value("visible", false);

@@ -66,6 +66,8 @@ class ClientProcess {
     // True when the element at `path` exists and is active in the hierarchy.
     bool Shown(const std::string& path);
     std::string Text(const std::string& path);
+    // Saves what the window shows as a PNG at `path`; true when it was written.
+    bool Screenshot(const std::string& path);
     std::string Log() const;
 
     static std::string ProgramPath();

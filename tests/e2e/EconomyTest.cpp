@@ -72,10 +72,6 @@ bool UserValueBecomes(ClientProcess& c, const char* key, const std::string& want
         Json{{"cmd", "state"}}, [&](const Json&) { return UserValue(c, key) == want; }, seconds);
 }
 
-bool Screenshot(ClientProcess& c, const std::string& path) {
-    return c.Send(Json{{"cmd", "screenshot"}, {"path", path}}).value("ok", false);
-}
-
 }  // namespace
 
 TEST(EconomyJourney, ANewPlayerBuysADiscSelectsItAndTrainsWithItsSkinOnTheRealClock) {
@@ -96,7 +92,7 @@ TEST(EconomyJourney, ANewPlayerBuysADiscSelectsItAndTrainsWithItsSkinOnTheRealCl
     // Disc 5 (300 coins) is the sixth cell: two steps right bring it into the window.
     ASSERT_TRUE(client.ClickWhenReady("//DiscRightBtn", 5, 0.3));
     ASSERT_TRUE(client.ClickWhenReady("//DiscRightBtn", 5, 0.3));
-    EXPECT_TRUE(Screenshot(client, dir + "/shop.png"));
+    EXPECT_TRUE(client.Screenshot(dir + "/shop.png"));
     ASSERT_TRUE(client.ClickWhenReady("//Disc5/DiscBuyBtn", 5, 0.5));
     ASSERT_TRUE(UserValueBecomes(client, "co", "800", 5)) << client.Log();
     EXPECT_EQ(UserValue(client, "bd"), "0,5,");
@@ -112,7 +108,7 @@ TEST(EconomyJourney, ANewPlayerBuysADiscSelectsItAndTrainsWithItsSkinOnTheRealCl
     EXPECT_TRUE(client.WaitFor(
         Json{{"cmd", "get"}, {"path", "//Disc5/SelectedMarker"}},
         [](const Json& a) { return a.value("active", false); }, 3));
-    EXPECT_TRUE(Screenshot(client, dir + "/inventory.png"));
+    EXPECT_TRUE(client.Screenshot(dir + "/inventory.png"));
 
     ASSERT_TRUE(client.ClickWhenReady("//CloseBtn"));
     ASSERT_TRUE(client.ClickWhenReady("//PlayBtn"));
@@ -120,7 +116,7 @@ TEST(EconomyJourney, ANewPlayerBuysADiscSelectsItAndTrainsWithItsSkinOnTheRealCl
     ASSERT_TRUE(client.WaitForScene("Offline", 5)) << client.Log();
     client.Send(Json{{"cmd", "wait"}, {"seconds", 1}});
     EXPECT_EQ(client.Send(Json{{"cmd", "get"}, {"path", "//Player"}}).value("sprite", ""), "discs/disc5");
-    EXPECT_TRUE(Screenshot(client, dir + "/training.png"));
+    EXPECT_TRUE(client.Screenshot(dir + "/training.png"));
 
     double cpu = CpuSeconds(client.pid()) - cpuAtStart;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -142,14 +138,14 @@ TEST(EconomyJourney, TheDailyRewardDoubledByARewardedAdvertAndAFreeTicketFromThe
         << client.Log();
     ASSERT_TRUE(client.Shown("//Daily")) << "the sign-in answer of a new account opens the daily reward";
     EXPECT_TRUE(client.Shown("//Day0/Highlight"));
-    EXPECT_TRUE(Screenshot(client, dir + "/daily.png"));
+    EXPECT_TRUE(client.Screenshot(dir + "/daily.png"));
 
     ASSERT_TRUE(client.ClickWhenReady("//Take2XBtn", 5, 0.5)) << client.Log();
     ASSERT_TRUE(client.Shown("//AdOverlay")) << "the rewarded advert shows over the daily screen\n"
                                              << client.Log();
     EXPECT_TRUE(client.Shown("//AdCloseBtn"));
     EXPECT_FALSE(client.Shown("//AdSkipBtn"));
-    EXPECT_TRUE(Screenshot(client, dir + "/advert-rewarded.png"));
+    EXPECT_TRUE(client.Screenshot(dir + "/advert-rewarded.png"));
     EXPECT_EQ(UserValue(client, "co"), "1000");
     client.Send(Json{{"cmd", "wait"}, {"seconds", 1.5}});
     EXPECT_TRUE(client.Shown("//AdOverlay")) << "it runs to its end";
@@ -164,7 +160,7 @@ TEST(EconomyJourney, TheDailyRewardDoubledByARewardedAdvertAndAFreeTicketFromThe
     // A free ticket: the shop's tickets page, a rewarded advert to its end, one more ticket.
     ASSERT_TRUE(client.ClickWhenReady("//ShopBtn"));
     ASSERT_TRUE(client.ClickWhenReady("//TicketsBtn", 5, 0.3));
-    EXPECT_TRUE(Screenshot(client, dir + "/shop-tickets.png"));
+    EXPECT_TRUE(client.Screenshot(dir + "/shop-tickets.png"));
     ASSERT_TRUE(client.ClickWhenReady("//EarnTicketBtn", 5, 0.3));
     ASSERT_TRUE(client.Shown("//AdOverlay")) << client.Log();
     ASSERT_TRUE(UserValueBecomes(client, "ti", "11", 6)) << client.Log();
@@ -197,7 +193,7 @@ TEST(EconomyJourney, AfterAnOnlineMatchTheInterstitialShowsAndCanBeSkipped) {
         30))
         << person.Log();
     EXPECT_FALSE(person.Shown("//AdSkipBtn")) << "not skippable at first";
-    EXPECT_TRUE(Screenshot(person, dir + "/advert-interstitial.png"));
+    EXPECT_TRUE(person.Screenshot(dir + "/advert-interstitial.png"));
     ASSERT_TRUE(person.WaitFor(
         Json{{"cmd", "get"}, {"path", "//AdSkipBtn"}}, [](const Json& a) { return a.value("active", false); },
         4));

@@ -136,6 +136,7 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
     ASSERT_TRUE(b->ClickWhenReady("//FriendRequestsBtn"));
     const std::string row = "//FriendWaiting/Panel/List/Content/" + std::to_string(idA);
     EXPECT_EQ(b->Text(row + "/nameText"), nameA);
+    EXPECT_TRUE(b->Screenshot(data + "/requests.png"));
     ASSERT_TRUE(b->ClickWhenReady(row + "/FriendReqeustAcceptBtn"));
     EXPECT_TRUE(b->Shown("//FriendWaiting/Panel/emptyText")) << "the answered request leaves the panel empty";
     ASSERT_TRUE(b->ClickWhenReady("//CloseWaitingFriendBtn"));
@@ -147,6 +148,7 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
         EXPECT_EQ(c->Text("//friendsContent/Row0/statusText"), "ÇEVRİMİÇİ");
     }
     EXPECT_FALSE(b->Shown("//FriendRequestsBtn/waitingFriendObj"));
+    EXPECT_TRUE(a->Screenshot(data + "/friends.png"));
 
     // A opens B's profile.
     ASSERT_TRUE(a->ClickWhenReady("//friendsContent/Row0"));
@@ -154,6 +156,7 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
     EXPECT_EQ(a->Text("//Profile/Panel/Header/nameSurnameText"), "Test Oyuncu");
     EXPECT_EQ(a->Text("//Profile/Panel/Stats/leagueText"), "BRONZ V");
     EXPECT_EQ(a->Text("//Profile/Panel/Stats/teamNameText"), "-");
+    EXPECT_TRUE(a->Screenshot(data + "/profile.png"));
     ASSERT_TRUE(a->ClickWhenReady("//FriendInfoCloseBtn"));
 
     // B signs out and A sees B offline; B comes back and A sees B online again.
@@ -177,6 +180,7 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
 
     costA.Report("A");
     costB.Report("B");
+    std::printf("screenshots in %s\n", data.c_str());
     EXPECT_EQ(a->Quit(), 0);
     EXPECT_EQ(b->Quit(), 0);
 }

@@ -81,6 +81,8 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//CreateTeamBtn")) << a->Log();
     ASSERT_TRUE(a->Type("//teamNameInput", team));
     ASSERT_TRUE(a->ClickWhenReady("//TeamIconGrid/5", 5, 0.1));
+    std::string shots = e2e::TempDir("team-shots");
+    EXPECT_TRUE(a->Screenshot(shots + "/create.png"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamCreateConfirmBtn")) << a->Log();
     ASSERT_TRUE(Notified(*a, "TAKIMIN KURULDU"));
     ASSERT_TRUE(WaitForUserKey(*a, "co", coins - kPrice)) << User(*a).dump();
@@ -116,6 +118,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(WaitForUserKey(*b, "t", teamId)) << User(*b).dump();
     ASSERT_TRUE(WaitShown(*a, rowB + "/TeamShowBanishBtn")) << "the panel is filled anew, B as a member";
     EXPECT_FALSE(a->Shown("Canvas/Team/TeamShowBtn/waitingTeamObj"));
+    EXPECT_TRUE(a->Screenshot(shots + "/team-info.png"));
 
     // C asks from the list; A declines him.
     ASSERT_TRUE(c->ClickWhenReady("//TeamBtn")) << c->Log();
@@ -123,6 +126,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     std::string rowInList = "//TeamList/Content/" + std::to_string(teamId);
     ASSERT_TRUE(WaitShown(*c, rowInList)) << c->Log();
     EXPECT_EQ(c->Text(rowInList + "/memberCount"), "2/30");
+    EXPECT_TRUE(c->Screenshot(shots + "/team-list.png"));
     ASSERT_TRUE(c->ClickWhenReady(rowInList + "/TeamListJoinBtn")) << c->Log();
     ASSERT_TRUE(Notified(*c, "KATILMA İSTEĞİN GÖNDERİLDİ"));
     ASSERT_TRUE(WaitForUserKey(*a, "tw", std::to_string(idC) + ",")) << User(*a).dump();
@@ -165,4 +169,5 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
           std::pair{"B over the whole test", b->CurrentUsage()}})
         std::printf("team life on the real clock, %s: %.1f s of CPU in %.0f s (%.1f %%), peak RSS %.1f MB\n",
                     who, u.cpuSeconds, u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
+    std::printf("screenshots in %s\n", shots.c_str());
 }
