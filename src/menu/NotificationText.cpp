@@ -42,6 +42,11 @@ constexpr std::array kNotificationTexts = {
     Entry{"teamNameEmpty", "LÜTFEN BİR TAKIM ADI YAZ"},
     Entry{"teamNameMin3Character", "TAKIM ADI EN AZ 3 KARAKTER OLMALI"},
     Entry{"pleaseSelectTeamIcon", "LÜTFEN BİR TAKIM ARMASI SEÇ"},
+    // The account forms' own checks: a player is never shown a bare code.
+    Entry{"fillEmptyFields", "LÜTFEN BOŞ ALANLARI DOLDURUN"},
+    Entry{"passwordMin3Character", "ŞİFRE EN AZ 3 KARAKTER OLMALI"},
+    Entry{"pleaseFillNameSurname", "LÜTFEN ADINIZI VE SOYADINIZI YAZIN"},
+    Entry{"emailNotCorrect", "E-POSTA ADRESİ GEÇERSİZ"},
 };
 }  // namespace
 

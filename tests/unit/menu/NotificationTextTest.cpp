@@ -45,11 +45,15 @@ TEST(NotificationText, KnownCodesShowTheirTurkishTextAndAnythingElseIsShownAsGiv
         {"teamNameEmpty", "LÜTFEN BİR TAKIM ADI YAZ"},
         {"teamNameMin3Character", "TAKIM ADI EN AZ 3 KARAKTER OLMALI"},
         {"pleaseSelectTeamIcon", "LÜTFEN BİR TAKIM ARMASI SEÇ"},
+        // The account forms' own codes.
+        {"fillEmptyFields", "LÜTFEN BOŞ ALANLARI DOLDURUN"},
+        {"passwordMin3Character", "ŞİFRE EN AZ 3 KARAKTER OLMALI"},
+        {"pleaseFillNameSurname", "LÜTFEN ADINIZI VE SOYADINIZI YAZIN"},
+        {"emailNotCorrect", "E-POSTA ADRESİ GEÇERSİZ"},
         // Not in the table: shown unchanged, including codes that have no text of their own.
         {"Bu ligde kimse yok", "Bu ligde kimse yok"},
         {"YETERSİZ BİLET", "YETERSİZ BİLET"},
-        {"fillEmptyFields", "fillEmptyFields"},
-        {"passwordMin3Character", "passwordMin3Character"},
+        {"aCodeOfALaterServer", "aCodeOfALaterServer"},
         {"", ""},
         // Codes are compared exactly.
         {"Offline", "Offline"},

@@ -171,9 +171,9 @@ TEST_F(SettingsTest, SigninFormReportsTheFirstBrokenRuleOrSendsTheTextsAsTypedAn
         const char* shown;  // "" = sent
     };
     const Case cases[] = {
-        {"", "", "fillEmptyFields"},
+        {"", "", "LÜTFEN BOŞ ALANLARI DOLDURUN"},
         {"al", "x", "KULLANICI ADI EN AZ 3 KARAKTER OLMALI"},
-        {"ali", "pw", "passwordMin3Character"},
+        {"ali", "pw", "ŞİFRE EN AZ 3 KARAKTER OLMALI"},
         {" Ali 😀 ", "p\"w\\d", ""},
     };
     for (const Case& c : cases) {
@@ -210,11 +210,11 @@ TEST_F(SettingsTest, SignupFormReportsTheFirstBrokenRuleOrSendsAndEmptiesTheFiel
         Click("ProfileSignupOkeyBtn");
     };
     fill("Al", "ali", "a@b", "pwd");
-    EXPECT_EQ(LastNotification(), "pleaseFillNameSurname");
+    EXPECT_EQ(LastNotification(), "LÜTFEN ADINIZI VE SOYADINIZI YAZIN");
     EXPECT_TRUE(socket->Emits().empty());
     CloseNotifications();
     fill("Ali", "ali", "ab", "pw");
-    EXPECT_EQ(LastNotification(), "emailNotCorrect");
+    EXPECT_EQ(LastNotification(), "E-POSTA ADRESİ GEÇERSİZ");
     CloseNotifications();
     fill("Ali", "ali", "abc", "pwd");  // three characters each are enough
     ASSERT_EQ(socket->Emits().size(), 1u);
