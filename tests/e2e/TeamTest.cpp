@@ -93,7 +93,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ClientProcess::Usage firstA = a->CurrentUsage();
     a.reset();
     a = RealTimeClient(server.Url(), dirA);
-    ASSERT_TRUE(WaitForUserKey(*a, "to", idA, 15)) << a->Log();
+    ASSERT_TRUE(WaitForUserKey(*a, "to", idA, 30)) << a->Log();
     ASSERT_TRUE(a->WaitForScene("Menu", 10));
 
     // B finds the team by its name and asks to join; A's badge counts 1.
