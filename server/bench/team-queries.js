@@ -40,7 +40,7 @@ db.prepare = (sql) => {
   return statement;
 };
 const teamModule = teams.create({ db, log: { info() {}, warn() {}, debug() {} }, config: { teamPrice: 0 },
-  accounts: { socketOf: () => undefined } });
+  accounts: { sessionOf: () => undefined } });
 db.prepare = prepare;
 let scans = 0;
 for (const sql of statements) {
