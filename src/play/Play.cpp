@@ -90,6 +90,10 @@ void Play::OnEnable() {
 
 void Play::Update() {
     if (!engine::App::Get().input().GetKeyDown(engine::Key::Escape)) return;
+    if (GameObject* panel = invitePanel()) {
+        PrePlayInviteCloseBtn(*panel);  // the invite panel first, then the lobby under it
+        return;
+    }
     if (popupScreen) {
         // Only what a press could do: while a search runs the close button is hidden and Escape does nothing.
         GameObject* close = popupScreen->FindDeep("FindMatchCloseBtn");

@@ -116,11 +116,18 @@ TEST_F(InvitationsTest, ThePanelShowsEachStatusAndOnlyOnlineFriendsCanBeInvited)
     EXPECT_EQ(TextOf(Row(*panel, 0), "nameText"), "can");
     EXPECT_FALSE(Row(*panel, 3).activeSelf());
 
-    // Closing the panel springs the lobby back and takes the panel away.
+    // Closing the panel (its button, or Escape) springs the lobby back and takes the panel away.
     Click(*panel, "PrePlayInviteCloseBtn");
     RunFor(0.7);
     EXPECT_EQ(play().invitePanel(), nullptr);
     EXPECT_EQ(lobby.Find("Panel")->localScale, (engine::Vec2{1, 1}));
+    ASSERT_NE(OpenInvitePanel(lobby), nullptr);
+    app->input().PressKey(engine::Key::Escape);
+    app->Frame(0.02f);
+    app->input().ReleaseKey(engine::Key::Escape);
+    RunFor(0.7);
+    EXPECT_EQ(play().invitePanel(), nullptr);
+    EXPECT_TRUE(play().popupScreen) << "the lobby stays";
 }
 
 TEST_F(InvitationsTest, AnInvitationNamesTheStoredRoomOrNone) {
