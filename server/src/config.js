@@ -35,6 +35,9 @@ const SETTINGS = [
   { key: 'adsInterstitialSeconds', name: 'ADS_INTERSTITIAL_SECONDS', kind: 'int', def: 6, min: 1, max: 60 },
   { key: 'adsInterstitialSkipAfter', name: 'ADS_INTERSTITIAL_SKIP_AFTER', kind: 'int', def: 3, min: 0, max: 60 },
   { key: 'adsRewardedSeconds', name: 'ADS_REWARDED_SECONDS', kind: 'int', def: 10, min: 1, max: 60 },
+  { key: 'inviteRepeatSeconds', name: 'INVITE_REPEAT_SECONDS', kind: 'number', def: 10, min: 0, max: 3600 },
+  { key: 'inviteLifetime', name: 'INVITE_LIFETIME', kind: 'number', def: 300, min: 1, max: 86400 },
+  { key: 'inviteJoinWait', name: 'INVITE_JOIN_WAIT', kind: 'number', def: 20, min: 0.01, max: 600 },
 ];
 
 function parseValue(setting, raw) {

@@ -1,10 +1,8 @@
 'use strict';
-// Requests of the client that this server does not serve yet (match invitations). They get no
-// answer and are logged at debug level.
+// Requests of the client that this server does not serve yet. They get no answer and are logged at
+// debug level. Every request of the client is served today, so the list is empty.
 
-const NOT_SERVED = [
-  'matchInvite', 'matchInviteAccept',
-];
+const NOT_SERVED = [];
 
 function create(ctx) {
   const handlers = {};

@@ -16,6 +16,8 @@ class Room {
     this.owner = '';
     this.state = WAITING;
     this.special = special;
+    this.host = null; // special rooms: the user id of the inviter whose friends it gathers (invitations.js)
+    this.searching = false; // special rooms: opened by their owner to the search for opponents
     this.red = []; // members: { id (socket id), socket, userId, entry }
     this.blue = [];
     this.joinOrder = []; // socket ids, first joined first
@@ -61,30 +63,31 @@ function create(ctx) {
     return { id: socket.id, u: user.username, d: user.disc, lm: user.last_matches, tn: team ? team.name : '' };
   }
 
-  function openRoom() {
-    for (const room of rooms.values()) {
-      if (room.state === WAITING && room.special === 0 && !room.full) return room;
-    }
-    const room = new Room(`room${++sequence}`);
+  // A new room; special rooms (h 1) are made by accepted match invitations.
+  function newRoom(special = 0) {
+    const room = new Room(`room${++sequence}`, special);
     rooms.set(room.name, room);
     return room;
   }
 
-  function matchFind(socket, p) {
-    const current = roomOf(socket);
-    // a finished match holds no one back, even if its "roomLeave" never came
-    if (current?.state === OVER) leave(socket);
-    else if (current) return notify(socket, TEXT.alreadyInRoom);
-    const user = ctx.accounts.userOf(socket);
-    if (user.tickets <= 0) return notify(socket, TEXT.notEnoughTickets);
-    // invited (special) rooms come with match invitations, which are not served yet
-    if (p.room !== undefined) return notify(socket, TEXT.roomNotFound);
+  // The oldest waiting room with a free place that takes searchers (public rooms, and special rooms
+  // their owner has opened to the search), or a new public room.
+  function openRoom() {
+    for (const room of rooms.values()) {
+      if (room.state === WAITING && (room.special === 0 || room.searching) && !room.full) return room;
+    }
+    return newRoom();
+  }
 
-    const room = openRoom();
-    const side = room.red.length <= room.blue.length ? 'red' : 'blue';
+  // The side a searcher takes: the one with fewer players, red on a tie.
+  const balancedSide = (room) => (room.red.length <= room.blue.length ? 'red' : 'blue');
+
+  // Puts the connection into `room` on `side`: "roomFound" to it, "roomUpdate" to the others, and the
+  // start rule. `owner`: it owns the room from now on (the inviter of a special room).
+  function join(socket, user, room, side, { owner = false } = {}) {
     room[side].push({ id: socket.id, socket, userId: user.id, entry: playerEntry(socket, user) });
     room.joinOrder.push(socket.id);
-    if (!room.owner) room.owner = socket.id;
+    if (!room.owner || owner) room.owner = socket.id;
     socket.join(room.ioRoom);
     socket.data.roomName = room.name;
     log.info(`user ${user.id} joined ${room.name} on ${side} (${room.red.length}v${room.blue.length})`);
@@ -92,6 +95,23 @@ function create(ctx) {
     socket.emit('roomFound', { room: room.record(), team: side });
     socket.to(room.ioRoom).emit('roomUpdate', { room: room.record() });
     scheduleStart(room);
+  }
+
+  function matchFind(socket, p) {
+    const current = roomOf(socket);
+    // asked again for the room it is in (an inviter told to join his own room): the same answer
+    if (current && p.room !== undefined && p.room === current.name && current.state === WAITING) {
+      return socket.emit('roomFound', { room: current.record(), team: current.sideOf(socket.id) });
+    }
+    // a finished match holds no one back, even if its "roomLeave" never came
+    if (current?.state === OVER) leave(socket);
+    else if (current && p.room === undefined && ctx.invitations.search(socket, current)) return;
+    else if (current) return notify(socket, TEXT.alreadyInRoom);
+    const user = ctx.accounts.userOf(socket);
+    if (user.tickets <= 0) return notify(socket, TEXT.notEnoughTickets);
+    if (p.room !== undefined) return ctx.invitations.joinInvited(socket, user, p.room);
+    const room = openRoom();
+    join(socket, user, room, balancedSide(room));
   }
 
   // Full rooms start at once; otherwise the wait restarts with every join once both sides have
@@ -179,7 +199,7 @@ function create(ctx) {
     close() {
       for (const room of rooms.values()) clearTimeout(room.startTimer);
     },
-    leave, roomOf, rooms,
+    leave, roomOf, rooms, newRoom, join, balancedSide, scheduleStart,
     states: { WAITING, PLAYING, OVER },
   };
 }

@@ -15,6 +15,7 @@ const DOMAINS = [
   require('./friends'),
   require('./training'),
   require('./rooms'),
+  require('./invitations'),
   require('./match'),
   require('./leagues'),
   require('./economy'),

@@ -69,6 +69,15 @@ class Menu : public engine::Component {
     // accept or decline it. One at a time: while one is open, a newer request waits in the badges.
     void ShowFriendRequest(std::int32_t id, const std::string& name);
 
+    // Offers the match invitation of user `id` called `name` into room `rname` ("" for none) as a pop-up
+    // ("NotificationMatch") whose accept opens the play screen's waiting room for the invited room. These
+    // four are defined with the play screen (src/play/MatchInvitePopup.cpp), whose waiting room they open.
+    void ShowMatchInvite(std::int32_t id, const std::string& name, const std::string& rname);
+    void ShowMatchInviteAcceptBtn(std::int32_t id, const std::string& name, engine::GameObject& go,
+                                  const std::string& rname);
+    void ShowMatchInviteDeclineBtn(engine::GameObject& go);
+    void ShowMatchInviteCloseBtn(engine::GameObject& go);
+
     // Apply the stored "music" and "sound" preferences (1 mutes).
     void CheckMusic();
     void CheckSound();

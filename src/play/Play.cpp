@@ -63,6 +63,7 @@ void Play::WireScreenButtons() {
     };
     wire("FindMatchBtn", [](Play& p, GameObject&) { p.FindMatchBtn(false); });
     wire("TrainingBtn", [](Play& p, GameObject&) { p.TrainingBtn(); });
+    wire("InviteFriendBtn", [](Play& p, GameObject&) { p.InviteFriendBtn(); });
     wire("BackBtn", [](Play& p, GameObject& btn) { p.BackBtn(btn); });
     wire("MyLeagueBtn", [](Play& p, GameObject&) { p.MyLeagueBtn(); });
     wire("AllLeagueBtn", [](Play& p, GameObject&) { p.AllLeagueBtn(); });
@@ -89,6 +90,10 @@ void Play::OnEnable() {
 
 void Play::Update() {
     if (!engine::App::Get().input().GetKeyDown(engine::Key::Escape)) return;
+    if (GameObject* panel = invitePanel()) {
+        PrePlayInviteCloseBtn(*panel);  // the invite panel first, then the lobby under it
+        return;
+    }
     if (popupScreen) {
         // Only what a press could do: while a search runs the close button is hidden and Escape does nothing.
         GameObject* close = popupScreen->FindDeep("FindMatchCloseBtn");
@@ -154,9 +159,25 @@ void Play::Register() {
     engine::templates::DeclareElements(
         "Play", {"coinText:text", "ticketText:text", "cupText?:text", "league:text", "onlineCountText:text",
                  "leagueIcon:image", "Leaderboard/Content", "FindMatchBtn:button", "TrainingBtn:button",
-                 "BackBtn:button", "MyLeagueBtn:button", "AllLeagueBtn:button", "GiftsBtn:button"});
-    engine::templates::DeclareElements("Play", {"FindMatchCloseBtn"},
+                 "InviteFriendBtn:button", "BackBtn:button", "MyLeagueBtn:button", "AllLeagueBtn:button",
+                 "GiftsBtn:button"});
+    engine::templates::DeclareElements("Play",
+                                       {"FindMatchCloseBtn", "TeammateSlot1/PrePlayInviteBtn:button",
+                                        "TeammateSlot2/PrePlayInviteBtn:button"},
                                        engine::templates::InTemplate("PrePlay"));
+    engine::templates::DeclareElements(
+        "Play",
+        {"PrePlayInviteCloseBtn:button", "InviteList:scroll", "InviteList/Content",
+         "InviteScrollbar:scrollbar", "InviteList/Content/*/nameText:text",
+         "InviteList/Content/*/teamIcon:image", "InviteList/Content/*/teamText:text",
+         "InviteList/Content/*/statusText:text", "InviteList/Content/*/statusIcon:image",
+         "InviteList/Content/*/PrePlayInviteFriendBtn:button"},
+        engine::templates::InTemplate("PrePlayInvite"));
+    engine::templates::DeclareElements(
+        "Menu",
+        {"/Panel", "ShowMatchInviteCloseBtn:button", "NotificationMatchText:text",
+         "ShowMatchInviteAcceptBtn:button", "ShowMatchInviteDeclineBtn:button"},
+        engine::templates::InTemplate("NotificationMatch"));
     engine::templates::DeclareElements("Play", {"/MyLeaguePanel", "/AllLeaguePanel", "/GiftPanel"},
                                        engine::templates::InTemplate("Leagues"));
     RegisterComponent(

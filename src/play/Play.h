@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "WaitingRoomSlot.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -58,6 +61,22 @@ class Play : public engine::Component {
     void RoomLeft();
     void FindMatchCloseBtn();
 
+    // The friends' lobby: the waiting room opened for inviting friends before any search.
+    void InviteFriendBtn();
+    void InviteFriendCloseBtn(engine::GameObject& go);
+    // The invite panel ("PrePlayInvite", the lobby's third element): the friends list with each friend's
+    // status and an invite button for those online.
+    void PrePlayInviteBtn(engine::GameObject& go);
+    // Draws the friends list into the open invite panel; does nothing while none is open. Also run by the
+    // friend lists when a friend's status changes or a friend goes while the panel is open.
+    void PrePlayInviteUpdate();
+    void PrePlayInviteFriendBtn(std::int32_t id, const std::string& name, engine::GameObject& go);
+    void PrePlayInviteCloseBtn(engine::GameObject& go);
+    // True while the waiting room is open with the invite panel in it.
+    bool InvitePanelOpen() const;
+    // The open invite panel, or nullptr.
+    engine::GameObject* invitePanel() const;
+
     // Fills the compact league table from the rows of a "userLeagues" answer (its "data" array).
     void SetLeaderboard(const net::Json& rows);
 
@@ -72,5 +91,10 @@ class Play : public engine::Component {
   private:
     ResultSprites resultSprites() const;
     void WireWaitingRoom(engine::GameObject& popup);
+    void WireFriendsLobby(engine::GameObject& popup);
+    void WireInviteButtons(engine::GameObject& popup);
+    // The close button of the friends' lobby: in a room it leaves it (as the waiting room's close does in a
+    // special room), else it closes the lobby.
+    void FriendsLobbyCloseBtn(engine::GameObject& popup);
     void WireScreenButtons();
 };

@@ -6,6 +6,7 @@
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
+#include "engine/Resources.h"
 #include "menu/Menu.h"
 
 namespace play {
@@ -28,6 +29,18 @@ std::string OwnSocketId() {
 
 int OnlineCount() {
     return SocketManager::Instance ? SocketManager::Instance->onlineCount : 0;
+}
+
+const net::Json* FriendsList() {
+    return UserManager::acceptedFriends.get();
+}
+
+void RequestMatchInvite(std::int32_t id, const std::string& name, const std::string& rname) {
+    if (SocketManager::Instance) SocketManager::Instance->MatchInvite(id, name, rname);
+}
+
+void RequestMatchInviteAccept(std::int32_t id, const std::string& name, const std::string& rname) {
+    if (SocketManager::Instance) SocketManager::Instance->MatchInviteAccept(id, name, rname);
 }
 
 void RequestUserLeagues(int leagueID) {
@@ -56,6 +69,15 @@ const engine::Sprite* LeagueIcon(int le) {
 
 const engine::Sprite* DiscSprite(std::string_view d) {
     return Constants::Disc(d);
+}
+
+const engine::Sprite* SpriteNamed(const std::string& name) {
+    return engine::App::Get().resources().GetSprite(name);
+}
+
+const engine::Sprite* TeamIcon(int icon) {
+    if (icon < 0 || icon >= Constants::kTeamIconCount) return nullptr;
+    return Constants::TeamIcon(icon);
 }
 
 const engine::Sprite* CountryFlag(std::string_view code) {

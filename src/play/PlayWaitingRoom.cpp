@@ -78,8 +78,7 @@ void Play::WireWaitingRoom(GameObject& popup) {
         button->RemoveAllListeners();
         button->AddListener(std::move(action));
     };
-    // The teammate slots' invite buttons belong to match invitations, which this screen does not offer yet;
-    // they stay disabled in the template and get no action.
+    WireInviteButtons(popup);
     wire(view.cancelButton(), [self] {
         if (self) self->FindMatchCancelBtn();
     });

@@ -8,9 +8,12 @@
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
 #include "engine/App.h"
+#include "engine/GameObject.h"
 #include "match/Game.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+
+using engine::GameObject;
 
 net::Json SocketManager::MatchFindPayload(std::int32_t myId) const {
     net::Json payload = net::Json::object();
@@ -110,24 +113,24 @@ void SocketManager::OnMatchInvite(const net::Json& e) {
     auto id = p.Int("id");
     const std::string* name = p.String("name");
     const std::string* rname = p.String("rname");
-    if (!p.ok() || !InMenuScene()) return;
-    if (UserManager::room) {
-        spdlog::info("match invitation dropped: the user is in a room");
+    if (!p.ok()) return;
+    // During a match or training nothing is shown, then or later.
+    if (!InMenuScene() || !Menu::Instance) {
+        spdlog::info("match invitation from user {} dropped outside the menu", *id);
         return;
     }
-    spdlog::info("match invitation from {} (user {}) to room \"{}\": invitations are not shown yet", *name,
-                 *id, *rname);
+    Menu::Instance->ShowMatchInvite(*id, *name, *rname);
 }
 
 void SocketManager::OnMatchInviteAccepted(const net::Json& e) {
     EventPayload p("matchInviteAccepted", e);
     const std::string* room = p.String("r");
     if (!p.ok()) return;
-    bool lobbyOpen = Menu::ScreenShowing("Play") && Play::Instance && Play::Instance->popupScreen &&
-                     Play::Instance->popupScreen->name() == "PrePlayFriend";
-    if (!lobbyOpen) {
+    Play* play = Menu::ScreenShowing("Play") ? Play::Instance : nullptr;
+    if (!play || !play->popupScreen || play->popupScreen->name() != "PrePlayFriend") {
         spdlog::info("match invitation acceptance dropped: the friends' lobby is closed");
         return;
     }
+    if (GameObject* panel = play->invitePanel()) play->PrePlayInviteCloseBtn(*panel);
     MatchFind(*room);
 }

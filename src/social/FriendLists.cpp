@@ -6,6 +6,7 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "play/Play.h"
 #include "social/Friends.h"
 
 namespace {
@@ -31,10 +32,13 @@ Friends* FriendsShown() {
     return Menu::ScreenShowing("Friends") ? Friends::Instance : nullptr;
 }
 
-// The views drawn from the friends list. (The play screen's invite panel, once offered, is redrawn here
-// too: it reads "id", "name", "team", "teamIcon" and "status" of the same records.)
+// The views drawn from the friends list: the friends screen, and the play screen's invite panel while it is
+// open (it reads "id", "name", "team", "teamIcon" and "status" of the same records).
 void RedrawFriendViews() {
-    if (Friends* screen = FriendsShown()) screen->ShowFriends();
+    if (Friends* screen = FriendsShown())
+        screen->ShowFriends();
+    else if (Menu::ScreenShowing("Play") && Play::Instance && Play::Instance->InvitePanelOpen())
+        Play::Instance->PrePlayInviteUpdate();
 }
 
 }  // namespace
@@ -107,10 +111,8 @@ void UserManager::InitAcceptedFriends(const net::Json& jo) {
 void UserManager::AddToAcceptedFriends(const net::Json& jo) {
     if (!acceptedFriends || !HasRoom(*acceptedFriends, "friends")) return;
     acceptedFriends->push_back(FriendRecord(jo));
-    if (Friends* screen = FriendsShown()) {
-        screen->RefreshWaitingList();
-        screen->ShowFriends();
-    }
+    if (Friends* screen = FriendsShown()) screen->RefreshWaitingList();
+    RedrawFriendViews();
 }
 
 void UserManager::RemoveFromAcceptedFriends(std::int32_t id) {
