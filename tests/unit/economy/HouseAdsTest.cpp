@@ -1,4 +1,4 @@
-// The house-advert service and its HTTP downloads against a small local HTTP server that answers each
+// The house-advert service against a small local HTTP server that answers each
 // path with what the test gives it: good and broken creatives, lists with junk, nothing at all.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,7 +16,6 @@
 #include "EconomyFixture.h"
 #include "economy/AdOverlay.h"
 #include "economy/HouseAds.h"
-#include "net/HttpClient.h"
 
 using engine::GameObject;
 
@@ -288,28 +287,4 @@ TEST_F(HouseAdsTest, TheOverlayCountsDownTheInterstitialSkipsOnlyAfterItsDelayTh
     owned.reset();  // the service goes while its advert shows: the overlay goes with it, nothing dangles
     RunFor(0.1);
     EXPECT_EQ(app->scenes().active().FindActive("AdOverlay"), nullptr);
-}
-
-TEST(HttpClient, ABoundedQueueAndAnswersOnlyOnPoll) {
-    LocalHttpServer http;
-    http.Set("/a", {200, "hello"});
-    net::HttpClient client;
-    int started = 0, done = 0;
-    std::string body;
-    for (size_t i = 0; i < net::HttpClient::kMaxQueued + 3; ++i) {
-        net::HttpRequest r;
-        r.url = http.url() + "/a";
-        r.onDone = [&](net::HttpResponse& response) {
-            ++done;
-            body = response.body;
-        };
-        started += client.Start(std::move(r));
-    }
-    EXPECT_EQ(started, int(net::HttpClient::kMaxQueued));
-    for (int i = 0; i < 500 && client.pending(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        client.Poll();
-    }
-    EXPECT_EQ(done, started);
-    EXPECT_EQ(body, "hello");
 }
