@@ -16,6 +16,8 @@
 #include "EconomyFixture.h"
 #include "economy/AdOverlay.h"
 #include "economy/HouseAds.h"
+#include "net/HttpTransfer.h"
+#include "support/LocalHttpServer.h"
 
 using engine::GameObject;
 
@@ -287,4 +289,30 @@ TEST_F(HouseAdsTest, TheOverlayCountsDownTheInterstitialSkipsOnlyAfterItsDelayTh
     owned.reset();  // the service goes while its advert shows: the overlay goes with it, nothing dangles
     RunFor(0.1);
     EXPECT_EQ(app->scenes().active().FindActive("AdOverlay"), nullptr);
+}
+
+TEST_F(HouseAdsTest, AServiceThatNeverAnswersTheViewStartsHoldsOnlyTheNewestFewOfThem) {
+    using Route = testsupport::LocalHttpServer::Route;
+    testsupport::LocalHttpServer silent;
+    const std::string session = SocketManager::Instance ? SocketManager::Instance->SocketId() : "";
+    silent.Set("/ads/placements?game=g", {200, "application/json", List("/v.png", "/v.png")});
+    silent.Set("/v.png", {200, "image/png", png});
+    silent.Set("/ads/views?game=g&placement=rewardedVideo&session=" + net::EscapeQuery(session),
+               {200, "text/plain", "", Route::Kind::Hang});
+    HouseAdsService ads(silent.Url());
+    ads.Initialize("g", false);
+    ASSERT_TRUE(PollUntil(ads, [&] { return ads.IsReady("rewardedVideo"); }));
+    const std::size_t idle = net::HttpTransfer::ActiveTransfers();
+
+    for (std::size_t i = 0; i < HouseAdsService::kMaxViewReports + 3; ++i) {
+        ads.Show("rewardedVideo");
+        ASSERT_NE(ads.overlay(), nullptr);
+        ads.overlay()->FindDeep("AdCloseBtn")->GetComponent<engine::Button>()->Click();
+        app->Frame(0.02f);
+        ads.Poll();
+    }
+    // The oldest are given up (the service has had them for a whole advert); the newest still wait.
+    EXPECT_TRUE(PollUntil(ads, [&] {
+        return net::HttpTransfer::ActiveTransfers() == idle + HouseAdsService::kMaxViewReports;
+    })) << net::HttpTransfer::ActiveTransfers();
 }
