@@ -1,16 +1,18 @@
 // The cost of preloading a house advert: decoding a creative (1280 x 720 PNG) into the pixels the
 // renderer takes, and, with DISCSOCCER_ADS_URL set to a running game server (http://127.0.0.1:3000),
-// its download and decode through the HTTP client as the advertising service does it.
+// its download and decode through an HTTP transfer as the advertising service does it (decoded on the
+// transfer's thread; the CPU column is the main thread's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "engine/RuntimeSprite.h"
-#include "net/HttpClient.h"
+#include "net/HttpTransfer.h"
 
 namespace {
 
@@ -40,25 +42,17 @@ void BM_DownloadAndDecodeCreative(benchmark::State& state) {
         state.SkipWithError("DISCSOCCER_ADS_URL is not set");
         return;
     }
-    net::HttpClient client;
     for (auto _ : state) {
-        bool done = false;
         auto pixels = std::make_shared<engine::SpritePixels>();
-        net::HttpRequest r;
-        r.url = std::string(base) + "/ads/creatives/video.png";
-        r.maxBytes = 4u << 20;
-        r.onWorker = [pixels](net::HttpResponse& response) {
-            engine::DecodePng(response.body, 2048, *pixels, response.error);
+        net::HttpRequest request;
+        request.url = std::string(base) + "/ads/creatives/video.png";
+        request.onWorker = [pixels](net::HttpResult& r) {
+            if (!engine::DecodePng(r.body, 2048, *pixels, r.error)) r.ok = false;
         };
-        r.onDone = [&](net::HttpResponse& response) {
-            if (!response.ok()) state.SkipWithError(response.error.c_str());
-            done = true;
-        };
-        client.Start(std::move(r));
-        while (!done) {
-            client.Poll();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        net::HttpTransfer transfer(std::move(request));
+        std::optional<net::HttpResult> result;
+        while (!(result = transfer.TakeResult())) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (!result->ok) state.SkipWithError(result->error.c_str());
     }
 }
 BENCHMARK(BM_DownloadAndDecodeCreative)->Unit(benchmark::kMillisecond)->UseRealTime();

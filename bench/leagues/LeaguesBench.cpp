@@ -22,7 +22,7 @@
 #include "engine/backend/Renderer.h"
 #include "leagues/Leagues.h"
 #include "menu/Menu.h"
-#include "net/HttpDownload.h"
+#include "net/HttpTransfer.h"
 #include "support/ClientState.h"
 #include "support/FakeSocket.h"
 #include "support/HeadlessApp.h"
@@ -124,7 +124,7 @@ void DecodeTheRewardPicture(benchmark::State& state) {
 void PollADownloadInFlight(benchmark::State& state) {
     testsupport::LocalHttpServer server;
     server.Set("/slow", {200, "image/png", "", testsupport::LocalHttpServer::Route::Kind::Hang});
-    net::HttpDownload download(server.Url() + "/slow");
+    net::HttpTransfer download(server.Url() + "/slow");
     for (auto _ : state) benchmark::DoNotOptimize(download.TakeResult());
 }
 
@@ -132,7 +132,7 @@ void DownloadTheRewardPicture(benchmark::State& state) {
     testsupport::LocalHttpServer server;
     server.Set("/img/rewards/user.png", {200, "image/png", RewardPicture()});
     for (auto _ : state) {
-        net::HttpDownload download(server.Url() + "/img/rewards/user.png");
+        net::HttpTransfer download(server.Url() + "/img/rewards/user.png");
         while (!download.TakeResult()) {
         }
     }

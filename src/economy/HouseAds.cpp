@@ -19,6 +19,11 @@ namespace {
 constexpr const char* kOverlayTemplate = "AdOverlay";
 constexpr std::chrono::seconds kMaxRetryDelay{300};
 constexpr double kMaxSeconds = 120.0;
+constexpr net::HttpLimits kListLimits{HouseAdsService::kMaxListBytes, std::chrono::seconds(10),
+                                      std::chrono::seconds(5)};
+constexpr net::HttpLimits kCreativeLimits{HouseAdsService::kMaxCreativeBytes, std::chrono::seconds(20),
+                                          std::chrono::seconds(5)};
+constexpr net::HttpLimits kViewLimits{1024, std::chrono::seconds(10), std::chrono::seconds(5)};
 
 bool KnownPlacement(std::string_view name) {
     return name == AdsManager::kInterstitial || name == AdsManager::kRewarded;
@@ -67,17 +72,13 @@ void HouseAdsService::Initialize(const std::string& gameId, bool testMode) {
 }
 
 void HouseAdsService::FetchPlacements() {
-    if (fetching_) return;
-    net::HttpRequest request;
-    request.url = baseUrl_ + "/ads/placements?game=" + net::HttpClient::Escape(gameId_);
-    request.maxBytes = kMaxListBytes;
-    request.onDone = [this](net::HttpResponse& r) { OnPlacements(r); };
-    fetching_ = http_.Start(std::move(request));
+    if (placementsDownload_.running()) return;
+    placementsDownload_ =
+        net::HttpTransfer(baseUrl_ + "/ads/placements?game=" + net::EscapeQuery(gameId_), kListLimits);
 }
 
-void HouseAdsService::OnPlacements(const net::HttpResponse& r) {
-    fetching_ = false;
-    if (!r.ok()) return RetryLater("the placements could not be fetched: " + r.error);
+void HouseAdsService::OnPlacements(const net::HttpResult& r) {
+    if (!r.ok) return RetryLater("the placements could not be fetched: " + r.error);
     nlohmann::json list = nlohmann::json::parse(r.body, nullptr, false);
     if (!list.is_object() || !list.contains("placements") || !list["placements"].is_array())
         return RetryLater("the placements answer is not {\"placements\": [...]}");
@@ -104,7 +105,7 @@ void HouseAdsService::OnPlacements(const net::HttpResponse& r) {
         p->creative = creative;
         p->seconds = *seconds;
         p->skipAfter = rewarded ? -1.0 : std::min(skipAfter, *seconds);
-        if (!p->sprite && !p->loading) FetchCreative(*p);
+        if (!p->sprite && !p->download.running()) FetchCreative(*p);
     }
     if (placements_.empty()) spdlog::info("ads: the service offers no placement to game \"{}\"", gameId_);
 }
@@ -113,34 +114,34 @@ void HouseAdsService::FetchCreative(Placement& p) {
     auto pixels = std::make_shared<engine::SpritePixels>();
     net::HttpRequest request;
     request.url = baseUrl_ + p.creative;
-    request.maxBytes = kMaxCreativeBytes;
-    request.timeoutSeconds = 20.0;
-    // Decoding a large picture takes milliseconds: it is done on the download's thread.
-    request.onWorker = [pixels](net::HttpResponse& r) {
-        if (!engine::DecodePng(r.body, kMaxCreativeSide, *pixels, r.error)) pixels->rgba.clear();
+    request.limits = kCreativeLimits;
+    // Decoding a creative takes about 10 ms, most of a frame: it is done on the transfer's thread.
+    request.onWorker = [pixels](net::HttpResult& r) {
+        if (!engine::DecodePng(r.body, kMaxCreativeSide, *pixels, r.error)) r.ok = false;
         r.body.clear();
         r.body.shrink_to_fit();
     };
-    request.onDone = [this, name = p.name, url = request.url, pixels](net::HttpResponse& r) {
-        Placement* placement = Find(name);
-        if (!placement) return;
-        placement->loading = false;
-        if (!r.ok()) {
-            RetryLater("the creative " + url + " is not usable: " + r.error);
-            if (listener_) listener_->OnAdsDidError(r.error);
-            return;
-        }
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->name = "ads/" + name;
-        sprite->file = "download:" + std::to_string(++downloads_) + ":" + url;
-        sprite->width = pixels->width;
-        sprite->height = pixels->height;
-        sprite->pixels = pixels;
-        placement->sprite = std::move(sprite);
-        spdlog::info("ads: \"{}\" is ready ({} x {})", name, pixels->width, pixels->height);
-        if (listener_) listener_->OnAdsReady(name);
-    };
-    p.loading = http_.Start(std::move(request));
+    p.pixels = std::move(pixels);
+    p.download = net::HttpTransfer(std::move(request));
+}
+
+void HouseAdsService::OnCreative(Placement& p, const net::HttpResult& r) {
+    const std::string url = baseUrl_ + p.creative;
+    std::shared_ptr<engine::SpritePixels> pixels = std::move(p.pixels);
+    if (!r.ok) {
+        RetryLater("the creative " + url + " is not usable: " + r.error);
+        if (listener_) listener_->OnAdsDidError(r.error);
+        return;
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "ads/" + p.name;
+    sprite->file = "download:" + std::to_string(++downloads_) + ":" + url;
+    sprite->width = pixels->width;
+    sprite->height = pixels->height;
+    sprite->pixels = pixels;
+    p.sprite = std::move(sprite);
+    spdlog::info("ads: \"{}\" is ready ({} x {})", p.name, pixels->width, pixels->height);
+    if (listener_) listener_->OnAdsReady(p.name);
 }
 
 void HouseAdsService::RetryLater(std::string_view why) {
@@ -152,7 +153,12 @@ void HouseAdsService::RetryLater(std::string_view why) {
 }
 
 void HouseAdsService::Poll() {
-    http_.Poll();
+    if (placementsDownload_.running())
+        if (auto r = placementsDownload_.TakeResult()) OnPlacements(*r);
+    for (std::size_t i = 0; i < placements_.size(); ++i)
+        if (placements_[i].download.running())
+            if (auto r = placements_[i].download.TakeResult()) OnCreative(placements_[i], *r);
+    PollViewReports();
     if (retryPending_ && std::chrono::steady_clock::now() >= retryAt_) {
         retryPending_ = false;
         FetchPlacements();
@@ -205,14 +211,25 @@ void HouseAdsService::Show(std::string_view placement) {
 
 void HouseAdsService::ReportViewStart(const Placement& p) {
     std::string session = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
+    if (viewReports_.size() >= kMaxViewReports) {
+        spdlog::warn("ads: the service has not answered the start of \"{}\"; no longer waiting for it",
+                     viewReports_.front().first);
+        viewReports_.erase(viewReports_.begin());
+    }
     net::HttpRequest request;
     request.method = net::HttpRequest::Method::Post;
-    request.url = baseUrl_ + "/ads/views?game=" + net::HttpClient::Escape(gameId_) +
-                  "&placement=" + net::HttpClient::Escape(p.name) +
-                  "&session=" + net::HttpClient::Escape(session);
-    request.maxBytes = 1024;
-    request.onDone = [name = p.name](net::HttpResponse& r) {
-        if (!r.ok()) spdlog::warn("ads: the service did not take the start of \"{}\": {}", name, r.error);
-    };
-    http_.Start(std::move(request));
+    request.url = baseUrl_ + "/ads/views?game=" + net::EscapeQuery(gameId_) +
+                  "&placement=" + net::EscapeQuery(p.name) + "&session=" + net::EscapeQuery(session);
+    request.limits = kViewLimits;
+    viewReports_.emplace_back(p.name, net::HttpTransfer(std::move(request)));
+}
+
+void HouseAdsService::PollViewReports() {
+    for (std::size_t i = viewReports_.size(); i-- > 0;) {
+        auto& [name, report] = viewReports_[i];
+        auto r = report.TakeResult();
+        if (!r) continue;
+        if (!r->ok) spdlog::warn("ads: the service did not take the start of \"{}\": {}", name, r->error);
+        viewReports_.erase(viewReports_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }

@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "net/HttpDownload.h"
+#include "net/HttpTransfer.h"
 #include "net/Socket.h"
 
 namespace engine {
@@ -32,7 +32,7 @@ class Leagues : public engine::Component {
     // "Play" (user leagues) or "Team" (team leagues): the part of the screen's name after its first "-".
     std::string whichLeague;
     // The running reward picture download; destroyed with the screen, which stops it.
-    net::HttpDownload downloadGift;
+    net::HttpTransfer downloadGift;
 
     void Awake() override;
     void Start() override;

@@ -36,7 +36,7 @@ const std::string& Leagues::RewardsUrl() {
 void Leagues::DownloadGift() {
     giftUrl_ = RewardsUrl() + (teamMode() ? "/img/rewards/team.png" : "/img/rewards/user.png");
     // Assigning stops the download that was running; whatever it would still bring is dropped.
-    downloadGift = net::HttpDownload(giftUrl_, kGiftLimits);
+    downloadGift = net::HttpTransfer(giftUrl_, kGiftLimits);
     ShowGift(true, false);
 }
 

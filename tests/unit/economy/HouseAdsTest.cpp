@@ -1,4 +1,4 @@
-// The house-advert service and its HTTP downloads against a small local HTTP server that answers each
+// The house-advert service against a small local HTTP server that answers each
 // path with what the test gives it: good and broken creatives, lists with junk, nothing at all.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,7 +16,8 @@
 #include "EconomyFixture.h"
 #include "economy/AdOverlay.h"
 #include "economy/HouseAds.h"
-#include "net/HttpClient.h"
+#include "net/HttpTransfer.h"
+#include "support/LocalHttpServer.h"
 
 using engine::GameObject;
 
@@ -290,26 +291,28 @@ TEST_F(HouseAdsTest, TheOverlayCountsDownTheInterstitialSkipsOnlyAfterItsDelayTh
     EXPECT_EQ(app->scenes().active().FindActive("AdOverlay"), nullptr);
 }
 
-TEST(HttpClient, ABoundedQueueAndAnswersOnlyOnPoll) {
-    LocalHttpServer http;
-    http.Set("/a", {200, "hello"});
-    net::HttpClient client;
-    int started = 0, done = 0;
-    std::string body;
-    for (size_t i = 0; i < net::HttpClient::kMaxQueued + 3; ++i) {
-        net::HttpRequest r;
-        r.url = http.url() + "/a";
-        r.onDone = [&](net::HttpResponse& response) {
-            ++done;
-            body = response.body;
-        };
-        started += client.Start(std::move(r));
+TEST_F(HouseAdsTest, AServiceThatNeverAnswersTheViewStartsHoldsOnlyTheNewestFewOfThem) {
+    using Route = testsupport::LocalHttpServer::Route;
+    testsupport::LocalHttpServer silent;
+    const std::string session = SocketManager::Instance ? SocketManager::Instance->SocketId() : "";
+    silent.Set("/ads/placements?game=g", {200, "application/json", List("/v.png", "/v.png")});
+    silent.Set("/v.png", {200, "image/png", png});
+    silent.Set("/ads/views?game=g&placement=rewardedVideo&session=" + net::EscapeQuery(session),
+               {200, "text/plain", "", Route::Kind::Hang});
+    HouseAdsService ads(silent.Url());
+    ads.Initialize("g", false);
+    ASSERT_TRUE(PollUntil(ads, [&] { return ads.IsReady("rewardedVideo"); }));
+    const std::size_t idle = net::HttpTransfer::ActiveTransfers();
+
+    for (std::size_t i = 0; i < HouseAdsService::kMaxViewReports + 3; ++i) {
+        ads.Show("rewardedVideo");
+        ASSERT_NE(ads.overlay(), nullptr);
+        ads.overlay()->FindDeep("AdCloseBtn")->GetComponent<engine::Button>()->Click();
+        app->Frame(0.02f);
+        ads.Poll();
     }
-    EXPECT_EQ(started, int(net::HttpClient::kMaxQueued));
-    for (int i = 0; i < 500 && client.pending(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        client.Poll();
-    }
-    EXPECT_EQ(done, started);
-    EXPECT_EQ(body, "hello");
+    // The oldest are given up (the service has had them for a whole advert); the newest still wait.
+    EXPECT_TRUE(PollUntil(ads, [&] {
+        return net::HttpTransfer::ActiveTransfers() == idle + HouseAdsService::kMaxViewReports;
+    })) << net::HttpTransfer::ActiveTransfers();
 }

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "LeaguesFixture.h"
-#include "net/HttpDownload.h"
+#include "net/HttpTransfer.h"
 #include "support/LocalHttpServer.h"
 
 using engine::GameObject;
@@ -19,9 +19,9 @@ std::string RewardPicture(const char* name) {
 }
 
 bool TransfersBackTo(std::size_t n) {
-    for (int i = 0; i < 300 && net::HttpDownload::ActiveTransfers() != n; ++i)
+    for (int i = 0; i < 300 && net::HttpTransfer::ActiveTransfers() != n; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return net::HttpDownload::ActiveTransfers() == n;
+    return net::HttpTransfer::ActiveTransfers() == n;
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ TEST_F(GiftTest, AServerThatDoesNotAnswerNeverHoldsAFrame) {
 TEST_F(GiftTest, ANewDownloadStopsTheRunningOneAndAClosedScreenStopsItsOwn) {
     testsupport::LocalHttpServer silent;
     silent.Set("/img/rewards/user.png", {200, "image/png", "", Route::Kind::Hang});
-    const std::size_t idle = net::HttpDownload::ActiveTransfers();
+    const std::size_t idle = net::HttpTransfer::ActiveTransfers();
 
     Leagues::SetRewardsUrl(silent.Url());
     OpenFromPlay("GiftsBtn");

@@ -1,4 +1,4 @@
-#include "HttpDownload.h"
+#include "HttpTransfer.h"
 
 #include <curl/curl.h>
 
@@ -13,10 +13,9 @@
 namespace net {
 namespace detail {
 
-// What the main thread and the worker share about one download.
+// What the main thread and the worker share about one transfer.
 struct HttpJob {
-    std::string url;
-    HttpLimits limits;
+    HttpRequest request;  // the worker reads it; the main thread leaves it alone once started
     std::atomic<bool> cancelled{false};
     std::mutex mutex;  // guards `done` and `result`
     bool done = false;
@@ -42,7 +41,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     auto& t = *static_cast<Transfer*>(user);
     const std::size_t n = size * count;
     // Checked before appending, so a body never holds more than the limit (returning less aborts).
-    if (t.body.size() + n > t.job->limits.maxBytes) {
+    if (t.body.size() + n > t.job->request.limits.maxBytes) {
         t.tooLarge = true;
         return 0;
     }
@@ -50,8 +49,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return n;
 }
 
-// The one worker thread of every download: a libcurl multi handle that it waits on, woken at once when a
-// download starts or is cancelled, and a condition variable while it has nothing to do.
+// The one worker thread of every transfer: a libcurl multi handle that it waits on, woken at once when a
+// transfer starts or is cancelled, and a condition variable while it has nothing to do.
 class Worker {
   public:
     static Worker& Get() {
@@ -59,13 +58,18 @@ class Worker {
         return worker;
     }
 
-    void Add(std::shared_ptr<HttpJob> job) {
-        ++active_;
+    // False, and nothing started, when kMaxActive transfers are running.
+    bool Add(std::shared_ptr<HttpJob> job) {
+        std::size_t n = active_.load();
+        do {
+            if (n >= HttpTransfer::kMaxActive) return false;
+        } while (!active_.compare_exchange_weak(n, n + 1));
         {
             std::lock_guard lock(mutex_);
             incoming_.push_back(std::move(job));
         }
         Wake();
+        return true;
     }
 
     void Wake() {
@@ -113,7 +117,7 @@ class Worker {
             int left = 0;
             while (CURLMsg* m = curl_multi_info_read(multi_, &left))
                 if (m->msg == CURLMSG_DONE) Finish(m->easy_handle, m->data.result);
-            // Woken early by curl_multi_wakeup when a download starts or is cancelled.
+            // Woken early by curl_multi_wakeup when a transfer starts or is cancelled.
             if (!transfers_.empty()) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
             lock.lock();
         }
@@ -130,13 +134,14 @@ class Worker {
         t->job = std::move(job);
         t->easy = curl_easy_init();
         if (!t->easy) {
-            Complete(*t->job, HttpResult{false, 0, {}, {}, "the download could not be set up"});
+            Complete(*t->job, HttpResult{false, 0, {}, {}, "the transfer could not be set up"});
             --active_;
             return;
         }
-        const HttpLimits& limits = t->job->limits;
+        const HttpRequest& request = t->job->request;
+        const HttpLimits& limits = request.limits;
         CURL* e = t->easy;
-        curl_easy_setopt(e, CURLOPT_URL, t->job->url.c_str());
+        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -148,9 +153,13 @@ class Worker {
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        if (request.method == HttpRequest::Method::Post) {
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, "");
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, 0L);
+        }
         if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-            Complete(*t->job, HttpResult{false, 0, {}, {}, "the download could not be started"});
+            Complete(*t->job, HttpResult{false, 0, {}, {}, "the transfer could not be started"});
             curl_easy_cleanup(e);
             --active_;
             return;
@@ -180,7 +189,8 @@ class Worker {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &r.status);
         const char* type = nullptr;
         if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
-        const HttpLimits& limits = t.job->limits;
+        const HttpRequest& request = t.job->request;
+        const HttpLimits& limits = request.limits;
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = "the answer is larger than " + std::to_string(limits.maxBytes) + " bytes";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -192,6 +202,10 @@ class Worker {
         } else {
             r.ok = true;
             r.body = std::move(t.body);
+            if (request.onWorker && !t.job->cancelled) {
+                request.onWorker(r);
+                if (!r.ok) r.body.clear();
+            }
         }
         Complete(*t.job, std::move(r));
         Drop(static_cast<std::size_t>(it - transfers_.begin()));
@@ -216,24 +230,30 @@ class Worker {
 
 }  // namespace
 
-HttpDownload::HttpDownload(std::string url, HttpLimits limits) : job_(std::make_shared<HttpJob>()) {
-    job_->url = std::move(url);
-    job_->limits = limits;
-    if (!job_->url.starts_with("http://") && !job_->url.starts_with("https://")) {
+HttpTransfer::HttpTransfer(HttpRequest request) : job_(std::make_shared<HttpJob>()) {
+    job_->request = std::move(request);
+    const std::string& url = job_->request.url;
+    std::string refused;
+    if (!url.starts_with("http://") && !url.starts_with("https://"))
+        refused = "\"" + url + "\" is not an http:// or https:// address";
+    else if (!Worker::Get().Add(job_))
+        refused = "not started: " + std::to_string(kMaxActive) + " transfers are running";
+    if (!refused.empty()) {
         job_->done = true;
-        job_->result.error = "\"" + job_->url + "\" is not an http:// or https:// address";
-        return;
+        job_->result.error = std::move(refused);
     }
-    Worker::Get().Add(job_);
 }
 
-HttpDownload::~HttpDownload() {
+HttpTransfer::HttpTransfer(std::string url, HttpLimits limits)
+    : HttpTransfer(HttpRequest{HttpRequest::Method::Get, std::move(url), limits, {}}) {}
+
+HttpTransfer::~HttpTransfer() {
     Cancel();
 }
 
-HttpDownload::HttpDownload(HttpDownload&& other) noexcept : job_(std::move(other.job_)) {}
+HttpTransfer::HttpTransfer(HttpTransfer&& other) noexcept : job_(std::move(other.job_)) {}
 
-HttpDownload& HttpDownload::operator=(HttpDownload&& other) noexcept {
+HttpTransfer& HttpTransfer::operator=(HttpTransfer&& other) noexcept {
     if (this != &other) {
         Cancel();
         job_ = std::move(other.job_);
@@ -241,7 +261,7 @@ HttpDownload& HttpDownload::operator=(HttpDownload&& other) noexcept {
     return *this;
 }
 
-std::optional<HttpResult> HttpDownload::TakeResult() {
+std::optional<HttpResult> HttpTransfer::TakeResult() {
     if (!job_) return std::nullopt;
     HttpResult result;
     {
@@ -253,7 +273,7 @@ std::optional<HttpResult> HttpDownload::TakeResult() {
     return result;
 }
 
-void HttpDownload::Cancel() {
+void HttpTransfer::Cancel() {
     if (!job_) return;
     bool finished;
     {
@@ -265,8 +285,25 @@ void HttpDownload::Cancel() {
     if (!finished) Worker::Get().Wake();
 }
 
-std::size_t HttpDownload::ActiveTransfers() {
+std::size_t HttpTransfer::ActiveTransfers() {
     return Worker::Get().Active();
+}
+
+std::string EscapeQuery(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
 }
 
 }  // namespace net
