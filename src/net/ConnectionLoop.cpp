@@ -25,6 +25,10 @@ namespace {
 namespace asio = boost::asio;
 using ErrorCode = boost::system::error_code;
 
+// Frames go out together up to about this many bytes per write: one system call carries hundreds of
+// state reports, while a write stays short enough that what comes next waits little.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+
 std::function<double()> DefaultRandom() {
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
     return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
@@ -278,16 +282,24 @@ struct ConnectionLoop::Impl final : TransportListener {
         return false;
     }
 
+    // Gathers what is ready, control frames first, into one write of up to kBatchBytes; after a close
+    // request, the 41 and then the WebSocket close once everything before them is out.
     void StartWrite() {
         if (writing || !transport || !sawOpen) return;
-        if (!control.empty()) {
-            inFlight.swap(control.front());
-            control.erase(control.begin());
-        } else if (joined && NextDataFrame()) {
-        } else if (state == State::Closing && !sent41) {
-            inFlight.assign("41");
-            sent41 = true;
-        } else {
+        while (transport->Pending() < kBatchBytes) {
+            if (!control.empty()) {
+                transport->Add(control.front());
+                control.erase(control.begin());
+            } else if (joined && NextDataFrame()) {
+                transport->Add(inFlight);
+            } else if (state == State::Closing && !sent41) {
+                transport->Add("41");
+                sent41 = true;
+            } else {
+                break;
+            }
+        }
+        if (transport->Pending() == 0) {
             if (state == State::Closing && !closeStarted) {
                 closeStarted = true;
                 transport->Close();
@@ -295,7 +307,7 @@ struct ConnectionLoop::Impl final : TransportListener {
             return;
         }
         writing = true;
-        transport->Write(inFlight);
+        transport->Flush();
     }
 
     // --- transport callbacks ---
@@ -464,7 +476,7 @@ struct ConnectionLoop::Impl final : TransportListener {
     Packet packet;
 
     std::vector<std::string> control;  // Engine.IO frames (40, pongs): before data, allowed before the join
-    std::string inFlight;              // the frame being written
+    std::string inFlight;              // the frame just taken from the queue
     std::string preamble;
     bool preamblePending = false;  // joined, and the preamble has not been written yet
 
