@@ -4,7 +4,7 @@
 // upgrade request, the pongs and close frames it sends on its own) and the transport, which writes
 // batches of ready-made frames with one call. Each write goes out whole before the next one starts, in
 // the order they were asked for, so frames of the two never interleave. Reads pass straight through.
-// Everything runs on the connection's one I/O thread.
+// Everything runs on the thread that runs the connection.
 
 #include <functional>
 #include <memory>
