@@ -1,5 +1,6 @@
 #include "GameSetup.h"
 
+#include "BotPlayer.h"
 #include "ControlInterface.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
@@ -19,6 +20,11 @@ void ConfigureGame(const Settings& settings) {
 
 void AddGameCommands(ControlInterface& control) {
     control.AddCommand("state", [](const ControlInterface::Json&) { return ClientStateJson(); });
+    // The built-in bot takes over this client, window and all (--bot always runs headless).
+    control.AddCommand("bot", [](const ControlInterface::Json& command) {
+        BotPlayer::Start(engine::App::Get(), command.value("name", std::string("bot")));
+        return ControlInterface::Json{{"ok", true}};
+    });
     // Scene objects with a body also report where physics moves them.
     control.AddInspector([](engine::GameObject& o, ControlInterface::Json& answer) {
         if (auto* rb = o.GetComponent<engine::Rigidbody2D>()) {
