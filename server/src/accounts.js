@@ -78,10 +78,10 @@ function create(ctx) {
   // The user record of the sign-in answer, keys in the order the client documents them.
   function userRecord(row, token) {
     const team = row.team_id === -1 ? undefined : q.team.get(row.team_id);
+    const daily = ctx.economy.dailyState(row.id);
     const record = {
       id: row.id, u: row.username, pw: token, ns: row.name_surname, e: row.email, c: row.country,
-      // the daily reward is not offered yet, so none is ever waiting
-      dai: false,
+      dai: daily.waiting,
       co: row.coins, ti: row.tickets, d: row.disc, bd: row.bought_discs, lm: row.last_matches,
       le: row.league, w: row.wins, l: row.losses, g: row.games, wr: winRate(row.wins, row.games),
       t: team ? team.id : -1,
@@ -89,9 +89,9 @@ function create(ctx) {
     if (team) record.tn = team.name;
     record.tl = team ? team.league : -1;
     if (team) record.to = team.owner_id;
-    // join requests are not kept yet, so no one is waiting to join a team
-    record.tw = '';
-    record.day = row.daily_day;
+    // the join requests waiting for the owner's answer
+    record.tw = team && team.owner_id === row.id ? ctx.teams.waitingText(team.id) : '';
+    record.day = daily.day;
     return record;
   }
 
@@ -129,6 +129,7 @@ function create(ctx) {
     if (sessions.get(userId) === socket) sessions.delete(userId);
     socket.data.userId = null;
     socket.data.tokenId = null;
+    ctx.friends.statusChanged(userId);
   }
 
   async function signin(socket, p) {
@@ -200,9 +201,7 @@ function create(ctx) {
       (takeOver ? `, taking the session over from ${other.id} (same remember-token)` : ''));
 
     socket.emit('signin', { data: userRecord(getUser(row.id), token) });
-    // friend lists are not kept yet: both are sent empty, in their documented shapes
-    socket.emit('waitingFriends', { data: [] });
-    socket.emit('acceptedFriends', { data: [] });
+    ctx.friends.signedIn(socket, row.id);
     return true;
   }
 
@@ -283,6 +282,8 @@ function create(ctx) {
       clearInterval(pruneTimer);
     },
     getUser, userOf, userRecord,
+    // The connection signed in as `userId`, or undefined.
+    sessionOf: (userId) => sessions.get(userId),
   };
 }
 

@@ -113,6 +113,52 @@ const MIGRATIONS = [
 
   // 5: username and e-mail keys trimmed, with the Turkish i letters as one (names.js).
   recomputeNameKeys,
+
+  // 6: the economy: the last daily reward taken (day number in the reward time zone and its place in
+  // the cycle) and the free tickets earned by adverts per day.
+  `CREATE TABLE daily_rewards (
+     user_id    INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+     last_day   INTEGER NOT NULL,
+     last_index INTEGER NOT NULL,
+     doubled    INTEGER NOT NULL DEFAULT 0
+   );
+   CREATE TABLE ticket_rewards (
+     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     day     INTEGER NOT NULL,
+     count   INTEGER NOT NULL,
+     PRIMARY KEY (user_id, day)
+   );`,
+
+  // 7: friendships, one row per direction so that either side's list is a primary-key range, and
+  // friend requests, kept once declined so that a second answer can be told apart.
+  `CREATE TABLE friendships (
+     user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     friend_id  INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     created_at INTEGER NOT NULL,
+     PRIMARY KEY (user_id, friend_id)
+   ) WITHOUT ROWID;
+   CREATE TABLE friend_requests (
+     from_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     to_id      INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     status     TEXT    NOT NULL CHECK (status IN ('pending', 'declined')),
+     created_at INTEGER NOT NULL,
+     PRIMARY KEY (from_id, to_id)
+   ) WITHOUT ROWID;
+   CREATE INDEX friend_requests_waiting ON friend_requests(to_id, status, created_at);`,
+
+  // 8: team membership in joining order, join requests, and the teams' draws and goals.
+  `ALTER TABLE users ADD COLUMN team_joined_at INTEGER NOT NULL DEFAULT 0;
+   CREATE INDEX users_team ON users(team_id, team_joined_at, id);
+   ALTER TABLE teams ADD COLUMN draws INTEGER NOT NULL DEFAULT 0;
+   ALTER TABLE teams ADD COLUMN goals INTEGER NOT NULL DEFAULT 0;
+   CREATE TABLE team_requests (
+     team_id    INTEGER NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+     user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     created_at INTEGER NOT NULL,
+     PRIMARY KEY (team_id, user_id)
+   );
+   CREATE INDEX team_requests_order ON team_requests(team_id, created_at, user_id);
+   CREATE INDEX team_requests_user ON team_requests(user_id);`,
 ];
 
 function schemaVersion(db) {

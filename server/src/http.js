@@ -1,40 +1,94 @@
 'use strict';
-// The plain HTTP side: the two league reward pictures. Everything else is 404 (Socket.IO
+// The plain HTTP side: the two league reward pictures, and the house-advert service (the placements
+// offered to a game, their creatives, and the start of a view). Everything else is 404 (Socket.IO
 // answers its own path on the same server before this handler is reached).
+const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 
-const ASSETS = path.join(__dirname, '..', 'assets', 'rewards');
-// Fixed table: request paths are never joined into file paths.
+const ASSETS = path.join(__dirname, '..', 'assets');
+// Fixed tables: request paths are never joined into file paths.
 const ROUTES = {
-  '/img/rewards/user.png': path.join(ASSETS, 'user.png'),
-  '/img/rewards/team.png': path.join(ASSETS, 'team.png'),
+  '/img/rewards/user.png': path.join(ASSETS, 'rewards', 'user.png'),
+  '/img/rewards/team.png': path.join(ASSETS, 'rewards', 'team.png'),
+  '/ads/creatives/video.png': path.join(ASSETS, 'ads', 'video.png'),
+  '/ads/creatives/rewardedVideo.png': path.join(ASSETS, 'ads', 'rewardedVideo.png'),
 };
+const MAX_QUERY_VALUE = 128;
+
+// Pictures change only with a new server, so clients may keep them an hour, and after that ask again
+// with the ETag, which a 304 answers while the file is the same.
+const MAX_AGE_SECONDS = 3600;
 
 function loadPictures(log) {
   const pictures = new Map();
   for (const [route, file] of Object.entries(ROUTES)) {
     try {
-      pictures.set(route, fs.readFileSync(file));
+      const body = fs.readFileSync(file);
+      const etag = `"${crypto.createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
+      pictures.set(route, { body, etag });
     } catch (err) {
-      log.error(`reward picture ${file} cannot be read (${err.code || err.message}); ${route} answers 404`);
+      log.error(`picture ${file} cannot be read (${err.code || err.message}); ${route} answers 404`);
     }
   }
   return pictures;
 }
 
-function createRequestHandler(log) {
+function sendJson(res, status, value) {
+  const body = Buffer.from(JSON.stringify(value));
+  res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8', 'Content-Length': body.length,
+    'Cache-Control': 'no-store' });
+  res.end(body);
+}
+
+function sendStatus(res, status) {
+  res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
+  res.end(status === 404 ? 'not found\n' : '');
+}
+
+// A query parameter as text, or '' when missing or too long to be real.
+function param(url, name) {
+  const v = url.searchParams.get(name) ?? '';
+  return v.length <= MAX_QUERY_VALUE ? v : '';
+}
+
+// ads(): the economy module's advertising side (economy.js), asked at request time.
+function createRequestHandler(log, ads) {
   const pictures = loadPictures(log);
   return (req, res) => {
-    const url = (req.url || '').split('?')[0];
-    const body = pictures.get(url);
-    if (body && (req.method === 'GET' || req.method === 'HEAD')) {
-      res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': body.length, 'Cache-Control': 'max-age=3600' });
-      res.end(req.method === 'HEAD' ? undefined : body);
+    let url;
+    try {
+      url = new URL(req.url || '/', 'http://server');
+    } catch {
+      return sendStatus(res, 400);
+    }
+    const picture = pictures.get(url.pathname);
+    if (picture && (req.method === 'GET' || req.method === 'HEAD')) {
+      const caching = { 'Cache-Control': `public, max-age=${MAX_AGE_SECONDS}`, ETag: picture.etag };
+      if (req.headers['if-none-match'] === picture.etag) {
+        res.writeHead(304, caching);
+        res.end();
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': picture.body.length, ...caching });
+      res.end(req.method === 'HEAD' ? undefined : picture.body);
       return;
     }
-    res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
-    res.end('not found\n');
+    if (url.pathname === '/ads/placements' && req.method === 'GET') {
+      const placements = ads().placements(param(url, 'game'));
+      if (!placements) log.warn(`advert placements asked for the unknown game ${JSON.stringify(param(url, 'game'))}`);
+      // a placement whose creative cannot be served is not offered
+      const offered = (placements ?? []).filter((p) => pictures.has(p.creative));
+      return sendJson(res, 200, { placements: offered });
+    }
+    if (url.pathname === '/ads/views' && req.method === 'POST') {
+      req.resume(); // the request carries nothing in its body
+      const address = String(req.socket.remoteAddress ?? '').replace(/^::ffff:/, '');
+      const started = ads().startView({ gameId: param(url, 'game'), placement: param(url, 'placement'),
+        session: param(url, 'session'), address });
+      return sendStatus(res, started ? 204 : 403);
+    }
+    sendStatus(res, 404);
   };
 }
 

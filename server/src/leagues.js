@@ -1,6 +1,6 @@
 'use strict';
-// The 25 user leagues and 25 team leagues: league points, promotion and relegation, and the
-// ranked tables the client shows.
+// The 25 user leagues and 25 team leagues: league points, promotion and relegation, and the ranked
+// tables the client shows.
 const { toWholeNumber } = require('./guard');
 const { notify } = require('./common');
 
@@ -10,13 +10,21 @@ const TABLE_ROWS = 100;
 const POINTS = { w: 3, d: 1, l: -1 };
 const PROMOTION_POINTS = 12; // reaching this in a league moves the player one league up
 const RELEGATED_START = 6; // league points a relegated player starts with in the league below
+const RECENT_RESULTS = 5;
 
 // Win rate in percent with one decimal, 0 before the first match.
 function winRate(wins, games) {
   return games > 0 ? Math.round((1000 * wins) / games) / 10 : 0;
 }
 
-// The league and league points after one result ("w", "d" or "l"); league 1 is the top.
+// "w,l,d," style text with `result` in front, at most five results.
+function pushResult(lastMatches, result) {
+  const results = lastMatches.split(',').filter((r) => r !== '');
+  return [result, ...results].slice(0, RECENT_RESULTS).map((r) => `${r},`).join('');
+}
+
+// The league and league points after one result ("w", "d" or "l"); league 1 is the top. Users and
+// teams follow the same rule.
 function standingAfter({ league, points }, result) {
   if (result === 'l' && points === 0 && league < BOTTOM_LEAGUE) {
     return { league: league + 1, points: RELEGATED_START };
@@ -26,6 +34,17 @@ function standingAfter({ league, points }, result) {
   return { league, points: next };
 }
 
+// A league's table, ranked by points, then wins, then the older account (or team) first. Both read
+// the first rows of an index in its order (users_league_rank, teams_league_rank: db.js), so a table
+// costs the same whatever the league's size, and nothing is sorted per request.
+const TABLE_SQL = {
+  users: `SELECT username AS u, league_points AS ls, wins AS w, country AS c FROM users
+      WHERE league = ? ORDER BY league_points DESC, wins DESC, id LIMIT ${TABLE_ROWS}`,
+  teams: `SELECT name AS u, league_points AS ls, wins AS w, icon AS i, id FROM teams
+      WHERE league = ? ORDER BY league_points DESC, wins DESC, id LIMIT ${TABLE_ROWS}`,
+};
+
+// The league asked for, or null when it is none of the 25.
 function validLeague(value) {
   const n = toWholeNumber(value);
   return n >= TOP_LEAGUE && n <= BOTTOM_LEAGUE ? n : null;
@@ -34,10 +53,8 @@ function validLeague(value) {
 function create(ctx) {
   const { db, log } = ctx;
   const q = {
-    users: db.prepare(`SELECT username AS u, league_points AS ls, wins AS w, country AS c FROM users
-        WHERE league = ? ORDER BY league_points DESC, wins DESC, id LIMIT ${TABLE_ROWS}`),
-    teams: db.prepare(`SELECT name AS u, league_points AS ls, wins AS w, icon AS i, id FROM teams
-        WHERE league = ? ORDER BY league_points DESC, wins DESC, id LIMIT ${TABLE_ROWS}`),
+    users: db.prepare(TABLE_SQL.users),
+    teams: db.prepare(TABLE_SQL.teams),
     team: db.prepare('SELECT league FROM teams WHERE id = ?'),
   };
   const userTable = (league) => q.users.all(league);
@@ -50,10 +67,10 @@ function create(ctx) {
     socket.emit('userLeagues', { data: userTable(user.league) });
   }
 
+  // Any league by its number; one that does not exist has nobody in it, which the client shows.
   function allLeagues(socket, p) {
     const league = validLeague(p.leagueID);
-    if (league === null) return log.warn(`"allLeagues" from ${socket.id} dropped: no league ${String(p.leagueID).slice(0, 20)}`);
-    socket.emit('allLeagues', { data: userTable(league) });
+    socket.emit('allLeagues', { data: league === null ? [] : userTable(league) });
   }
 
   function teamLeagues(socket) {
@@ -65,20 +82,22 @@ function create(ctx) {
 
   function allTeamLeagues(socket, p) {
     const league = validLeague(p.leagueID);
-    if (league === null) return log.warn(`"allTeamLeagues" from ${socket.id} dropped: no league ${String(p.leagueID).slice(0, 20)}`);
-    socket.emit('allTeamLeagues', { data: teamTable(league) });
+    socket.emit('allTeamLeagues', { data: league === null ? [] : teamTable(league) });
   }
 
   return {
     handlers: {
       userLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true, myID: true }, userLeagues],
-      allLeagues: [{ fields: { leagueID: 'id' } }, allLeagues],
+      allLeagues: [{}, allLeagues],
       // "myID" of this request is the user's team number, not the user
       teamLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true }, teamLeagues],
-      allTeamLeagues: [{ fields: { leagueID: 'id' } }, allTeamLeagues],
+      allTeamLeagues: [{}, allTeamLeagues],
     },
     userTable, teamTable,
   };
 }
 
-module.exports = { name: 'leagues', create, winRate, standingAfter, PROMOTION_POINTS, RELEGATED_START, TOP_LEAGUE, BOTTOM_LEAGUE };
+module.exports = {
+  name: 'leagues', create, winRate, pushResult, standingAfter, TABLE_SQL, TABLE_ROWS,
+  PROMOTION_POINTS, RELEGATED_START, TOP_LEAGUE, BOTTOM_LEAGUE,
+};

@@ -1,20 +1,36 @@
 'use strict';
 // The running match of a room: the start handshake, the relay of state reports and kicks, goals
-// as the server counts them, the clock, and the results when the match ends.
-const { isNumberText } = require('./common');
-const { isPlainObject } = require('./guard');
-const { standingAfter } = require('./leagues');
+// as the server counts them, the clock, and the results when the match ends. Every message is rebuilt
+// within its bounds (matchbounds.js) and judged against what the server knows of the pitch
+// (matchpitch.js) and its own clock (matchclock.js); each member's events are rate limited
+// (matchlimits.js).
+const { standingAfter, pushResult } = require('./leagues');
+const { MatchClock } = require('./matchclock');
+const { MemberLimits, DropLog } = require('./matchlimits');
+const { PitchView } = require('./matchpitch');
+const { boundPlayerRecord, boundBallRecord, boundKick, pathToGoal, KICK_RANGE } = require('./matchbounds');
 
-const MOTION = ['vx', 'vy', 'px', 'py'];
-const KICK = ['vx', 'vy', 'px', 'py', 'sx', 'sy'];
 const FINISHED_STATUS = '3';
-const RECENT_RESULTS = 5;
-
-// "w,l,d," style text with `result` in front, at most five results.
-function pushResult(lastMatches, result) {
-  const results = lastMatches.split(',').filter((r) => r !== '');
-  return [result, ...results].slice(0, RECENT_RESULTS).map((r) => `${r},`).join('');
-}
+const STATUSES = /^[3-6]$/; // FINISH, GOLDGOAL, WIN, LOSE: the ends of a match a client knows
+const DEFAULT_MATCH_LENGTH = 180; // seconds, the clients' own clock when MATCH_LENGTH is unset
+const TIMEUP_SLACK = 1; // seconds left on the server's clock at which the owner's "timeUp" is taken
+// Seconds past the end of the server's clock after which it ends the match itself: the owner's clock
+// only runs behind it (it starts and resumes later, by the latency), so an honest "timeUp" comes first.
+const TIMEUP_GRACE = 5;
+const GOAL_BANNER_MS = 2600; // the clients' goal banner: the owner sends "goalFinish" when it has gone
+// How long past the banner the server waits for the owner's "goalFinish" before it finishes the goal
+// itself (at once after the banner when the owner changed during the goal).
+const GOAL_FINISH_WAIT_MS = 3000;
+// How far the ball of a kick may be from where the server has the ball: the balls of two clients part
+// when their discs meet it at the places their reports had reached (honest kicks measured at most 1.05
+// units off), and a moving ball is seen later by one than by the other. World units, plus the way the
+// ball goes in KICK_BALL_LAG seconds at its speed.
+const KICK_BALL_TOLERANCE = 3;
+const KICK_BALL_LAG = 0.2;
+// A goal is taken when the ball's path over the next half second from where the server has it comes
+// this close to the goal, world units (the owner's last record is a frame or two older than its goal).
+const GOAL_REACH = 2.5;
+const GOAL_PATH_SECONDS = 0.5;
 
 function outcome(side, red, blue) {
   const mine = side === 'red' ? red : blue;
@@ -24,28 +40,12 @@ function outcome(side, red, blue) {
   return 'd';
 }
 
-// A player record rebuilt with the sender's own socket id, or null when it is malformed.
-function cleanPlayerRecord(record, socketId, isOwner) {
-  if (!isPlainObject(record) || !MOTION.every((k) => isNumberText(record[k]))) return null;
-  const clean = { s: socketId, vx: record.vx, vy: record.vy, px: record.px, py: record.py };
-  if (record.t !== undefined) {
-    if (typeof record.t !== 'number' || !Number.isFinite(record.t)) return null;
-    // only the owner's clock counts; a "t" from anyone else is not passed on
-    if (isOwner) clean.t = record.t;
-  }
-  return clean;
-}
-
-function cleanBallRecord(record) {
-  if (!isPlainObject(record) || record.s !== 'ball' || !MOTION.every((k) => isNumberText(record[k]))) return null;
-  return { s: 'ball', vx: record.vx, vy: record.vy, px: record.px, py: record.py };
-}
-
 const scoreText = (v) => (typeof v === 'string' && /^\d{1,6}$/.test(v)) || (Number.isInteger(v) && v >= 0);
 
 function create(ctx) {
   const { io, log, config, db } = ctx;
   const active = new Set(); // rooms whose match is running
+  const matchLength = config.matchLength ?? DEFAULT_MATCH_LENGTH;
   const q = {
     user: db.prepare('SELECT * FROM users WHERE id = ?'),
     result: db.prepare(`UPDATE users SET wins = wins + ?, losses = losses + ?, draws = draws + ?, games = games + 1,
@@ -69,21 +69,28 @@ function create(ctx) {
   }, tickMs) : null;
 
   function begin(room) {
+    const now = Date.now();
+    const places = ['red', 'blue'].flatMap((side) => room[side].map((m, index) => ({ id: m.id, side, index })));
     room.match = {
       ready: new Set(),
       allReadySent: false,
       goals: { red: 0, blue: 0 },
-      goalPending: false,
-      lastTime: null, // the owner's last reported time left, seconds
+      goalAt: null, // when the pending goal was accepted (ms), null while none is
       players: new Map(), // socket id -> latest player record since the last relay
-      balls: new Map(), // socket id -> latest ball record since the last relay
+      ball: null, // the owner's latest ball record since the last relay
       overflow: new Map(), // socket id -> newest report over the rate limit, checked at the next relay
       results: [], // { userId, side, result } as they are recorded
       startedAt: null, // when "allPlayerReady" went out (ms)
       reportCounts: new Map(), // socket id -> reports received, for the end-of-match line
+      clock: new MatchClock(matchLength, config.matchCountdown),
+      pitch: new PitchView(places, now),
+      limits: new Map(places.map((m) => [m.id, new MemberLimits()])),
+      drops: new DropLog(log),
+      timers: { ready: null, end: null, goal: null }, // the start without the unready, the server's own ends
       finished: false,
     };
     active.add(room);
+    scheduleReadyWait(room);
   }
 
   // The room of a member whose match is running, or undefined (the report is then dropped).
@@ -96,9 +103,27 @@ function create(ctx) {
     return room;
   }
 
+  const drop = (room, socket, event, why) => room.match.drops.drop(socket.id, event, why);
+
+  // The room of a member whose match is running and whose `event` is within its rate, or undefined.
+  function admittedRoom(socket, event) {
+    const room = runningRoom(socket, event);
+    if (!room) return undefined;
+    const limits = room.match.limits.get(socket.id);
+    if (limits && !limits.take(event, Date.now())) return drop(room, socket, event, 'more than its rate'), undefined;
+    return room;
+  }
+
   function ownerOnly(socket, room, event) {
     if (room.owner === socket.id) return true;
-    log.warn(`"${event}" from ${socket.id} dropped: only the room owner sends it`);
+    drop(room, socket, event, 'only the room owner sends it');
+    return false;
+  }
+
+  function playing(socket, room, event) {
+    const { clock, goalAt } = room.match;
+    if (clock.playing(Date.now())) return true;
+    drop(room, socket, event, goalAt !== null ? 'a goal is being celebrated' : 'play has not started');
     return false;
   }
 
@@ -109,23 +134,49 @@ function create(ctx) {
   function checkAllReady(room) {
     const match = room.match;
     if (match.allReadySent || room.size === 0 || !room.members.every((m) => match.ready.has(m.id))) return;
+    startPlay(room);
+  }
+
+  function startPlay(room) {
+    const match = room.match;
     match.allReadySent = true;
+    clearTimeout(match.timers.ready);
     match.startedAt = Date.now();
+    match.clock.start(match.startedAt);
+    scheduleEnd(room);
     io.to(room.ioRoom).emit('allPlayerReady');
     if (config.matchLength != null) io.to(room.ioRoom).emit('time', { time: config.matchLength });
   }
 
   function playerReady(socket, p) {
-    const room = runningRoom(socket, 'playerReady');
+    const room = admittedRoom(socket, 'playerReady');
     if (!room) return;
-    if (p.r !== room.name) return log.warn(`"playerReady" from ${socket.id} dropped: names room ${JSON.stringify(p.r.slice(0, 40))}, not its own`);
+    if (p.r !== room.name) return drop(room, socket, 'playerReady', `names room ${JSON.stringify(p.r.slice(0, 40))}, not its own`);
+    const late = room.match.allReadySent && !room.match.ready.has(socket.id);
     room.match.ready.add(socket.id);
     io.to(room.ioRoom).emit('playerReady', { room: { ...room.record(), u: readiness(room) } });
+    if (late) {
+      // the match started without it: it starts now, on the server's clock
+      socket.emit('allPlayerReady');
+      socket.emit('time', { time: Math.max(0, Math.ceil(room.match.clock.secondsLeft(Date.now()))) });
+    }
     checkAllReady(room);
   }
 
+  // A member that never reports ready would hold every other at the start: after `matchReadyWait`
+  // the match starts with those that did.
+  function scheduleReadyWait(room) {
+    const match = room.match;
+    match.timers.ready = setTimeout(() => guarded(room, () => {
+      if (match.finished || match.allReadySent || room.size === 0) return;
+      const waiting = room.members.filter((m) => !match.ready.has(m.id)).map((m) => m.id);
+      log.warn(`${room.name}: ${waiting.join(', ')} not ready ${config.matchReadyWait} s after the start; play starts without them`);
+      startPlay(room);
+    }), config.matchReadyWait * 1000);
+  }
+
   function allPlayerReady(socket) {
-    const room = runningRoom(socket, 'allPlayerReady');
+    const room = admittedRoom(socket, 'allPlayerReady');
     if (room) checkAllReady(room);
   }
 
@@ -168,93 +219,195 @@ function create(ctx) {
     return true;
   }
 
+  // Keeps a report's player record, bounded, as the member's newest, and the owner's ball record; a
+  // ball record from anyone else is not relayed.
   function acceptReport(room, socketId, p) {
     const match = room.match;
-    const player = cleanPlayerRecord(p.player, socketId, room.owner === socketId);
-    const ball = cleanBallRecord(p.ball);
-    if (!player || !ball) log.warn(`"gameData" from ${socketId}: malformed ${player ? 'ball' : 'player'} record dropped`);
+    const now = Date.now();
+    const owner = room.owner === socketId;
+    const player = boundPlayerRecord(p.player, socketId, owner, matchLength);
+    const ball = owner ? boundBallRecord(p.ball) : undefined;
+    if (!player || ball === null) match.drops.drop(socketId, 'gameData', `malformed ${player ? 'ball' : 'player'} record`);
     if (player) {
-      if (player.t !== undefined) match.lastTime = player.t;
-      match.players.set(socketId, player);
+      match.players.set(socketId, player.record);
+      match.pitch.reportDisc(socketId, player.disc, now);
     }
     if (ball) {
-      match.balls.delete(socketId); // re-inserted last: the newest ball record is the last one
-      match.balls.set(socketId, ball);
+      match.ball = ball.record;
+      match.pitch.setBall(ball.ball, now);
     }
   }
 
-  // Sends the reports gathered since the last relay: each member's newest player record, then
-  // one ball record, the owner's when it sent one.
+  // Checks the reports kept past the rate limit, so that a judgement uses each member's newest.
+  function acceptOverflow(room) {
+    const match = room.match;
+    for (const [socketId, p] of match.overflow) acceptReport(room, socketId, p);
+    match.overflow.clear();
+  }
+
+  // Sends the reports gathered since the last relay: each member's newest player record, then the
+  // owner's ball record when it sent one.
   function flush(room) {
     const match = room.match;
     if (!match) return;
-    for (const [socketId, p] of match.overflow) acceptReport(room, socketId, p);
-    match.overflow.clear();
-    if (match.players.size === 0 && match.balls.size === 0) return;
+    acceptOverflow(room);
+    if (match.players.size === 0 && !match.ball) return;
     const data = [];
     for (const m of room.members) {
       const record = match.players.get(m.id);
       if (record) data.push(record);
     }
-    const ball = match.balls.get(room.owner) ?? [...match.balls.values()].pop();
-    if (ball) data.push(ball);
+    if (match.ball) data.push(match.ball);
     discardReports(match);
     if (data.length) io.to(room.ioRoom).emit('OnGameData', { data });
   }
 
   function discardReports(match) {
     match.players.clear();
-    match.balls.clear();
+    match.ball = null;
     match.overflow.clear();
   }
 
-  // Kicks and markers go to every member, the sender too, after the reports that came before them.
-  const relay = (event, check) => (socket, p) => {
-    const room = runningRoom(socket, event);
-    if (!room || (check && !check(socket, room, p))) return;
+  // Kicks, goals and markers go to every member, the sender too, after the reports that came before them.
+  function relay(room, event, payload) {
     flush(room);
-    if (p === undefined) io.to(room.ioRoom).emit(event);
-    else io.to(room.ioRoom).emit(event, p);
+    if (payload === undefined) io.to(room.ioRoom).emit(event);
+    else io.to(room.ioRoom).emit(event, payload);
+  }
+
+  const dist = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+
+  // A kick is relayed, rebuilt, while play is on, when its ball is within a kick's reach of the
+  // kicker's disc and near where the server has the ball.
+  const kick = (event) => (socket, p) => {
+    const room = admittedRoom(socket, event);
+    if (!room || !playing(socket, room, event)) return;
+    const bounded = boundKick(event, p);
+    if (bounded.problem) return drop(room, socket, event, bounded.problem);
+    acceptOverflow(room);
+    const now = Date.now();
+    const { pitch } = room.match;
+    const disc = pitch.disc(socket.id, now);
+    const fromDisc = disc ? dist(bounded.ball, disc) : Infinity;
+    if (fromDisc > KICK_RANGE) {
+      return drop(room, socket, event, `its ball is ${fromDisc.toFixed(2)} from the kicker's disc, a kick reaches ${KICK_RANGE}`);
+    }
+    const ball = pitch.ballAt(now);
+    const fromBall = dist(bounded.ball, ball);
+    if (fromBall > KICK_BALL_TOLERANCE + Math.hypot(ball.vx, ball.vy) * KICK_BALL_LAG) {
+      return drop(room, socket, event, `its ball is ${fromBall.toFixed(2)} from where the ball is`);
+    }
+    log.debug(`"${event}" from ${socket.id}: ball ${fromDisc.toFixed(2)} from the disc, ${fromBall.toFixed(2)} from the server's ball`);
+    pitch.setBall(bounded.ball, now);
+    relay(room, event, bounded.kick);
   };
 
-  const kickIsValid = (socket, room, p) => {
-    if (KICK.every((k) => isNumberText(p[k]))) return true;
-    log.warn(`kick from ${socket.id} dropped: its six values must be number texts`);
-    return false;
-  };
+  function goal(socket, p) {
+    const room = admittedRoom(socket, 'goal');
+    if (!room || !ownerOnly(socket, room, 'goal')) return;
+    const match = room.match;
+    if (p.side !== '0' && p.side !== '1') return drop(room, socket, 'goal', 'side must be "0" or "1"');
+    if (match.goalAt !== null) return drop(room, socket, 'goal', 'the last goal has not finished');
+    if (!playing(socket, room, 'goal')) return;
+    acceptOverflow(room);
+    const away = pathToGoal(p.side, match.pitch.ball, GOAL_PATH_SECONDS);
+    if (away > GOAL_REACH) return drop(room, socket, 'goal', `the ball is ${away.toFixed(2)} from that goal`);
+    const now = Date.now();
+    match.goals[p.side === '0' ? 'red' : 'blue']++;
+    match.goalAt = now;
+    match.clock.pause(now);
+    clearTimeout(match.timers.end);
+    scheduleGoalFinish(room, now + GOAL_BANNER_MS + GOAL_FINISH_WAIT_MS);
+    relay(room, 'goal', { side: p.side });
+  }
 
-  const goalIsValid = (socket, room, p) => {
-    if (!ownerOnly(socket, room, 'goal')) return false;
-    if (p.side !== '0' && p.side !== '1') return log.warn(`"goal" from ${socket.id} dropped: side must be "0" or "1"`), false;
-    if (room.match.goalPending) return log.warn(`"goal" from ${socket.id} dropped: the last goal has not finished`), false;
-    room.match.goalPending = true;
-    room.match.goals[p.side === '0' ? 'red' : 'blue']++;
-    return true;
-  };
+  function goalFinish(socket) {
+    const room = admittedRoom(socket, 'goalFinish');
+    if (!room || !ownerOnly(socket, room, 'goalFinish')) return;
+    if (room.match.goalAt === null) return drop(room, socket, 'goalFinish', 'no goal is being celebrated');
+    finishGoal(room);
+  }
 
-  const goalFinishIsValid = (socket, room) => {
-    if (!ownerOnly(socket, room, 'goalFinish')) return false;
-    room.match.goalPending = false;
+  // Ends the pending goal: the clock runs again and every client puts discs and ball back.
+  function finishGoal(room) {
+    const match = room.match;
+    const now = Date.now();
+    match.goalAt = null;
+    clearTimeout(match.timers.goal);
+    match.clock.resume(now);
+    scheduleEnd(room);
     // reports sent before the clients reset their discs and ball must not pull them back
-    discardReports(room.match);
-    return true;
-  };
+    discardReports(match);
+    match.pitch.reset(now);
+    relay(room, 'goalFinish');
+  }
+
+  // The server finishes a pending goal itself at `at` (ms) unless "goalFinish" comes first.
+  function scheduleGoalFinish(room, at) {
+    const match = room.match;
+    clearTimeout(match.timers.goal);
+    const goalAt = match.goalAt;
+    match.timers.goal = setTimeout(() => guarded(room, () => {
+      if (match.finished || match.goalAt !== goalAt) return;
+      log.info(`${room.name}: no "goalFinish" from the owner after the banner; the server finishes the goal`);
+      finishGoal(room);
+    }), Math.max(0, at - Date.now()));
+  }
+
+  function disableLeftRight(socket) {
+    const room = admittedRoom(socket, 'disableLeftRight');
+    if (room && playing(socket, room, 'disableLeftRight')) relay(room, 'disableLeftRight');
+  }
 
   function timeUp(socket, p) {
-    const room = runningRoom(socket, 'timeUp');
+    const room = admittedRoom(socket, 'timeUp');
     if (!room || !ownerOnly(socket, room, 'timeUp')) return;
     const status = String(p.status);
-    if (!/^\d{1,2}$/.test(status) || !scoreText(p.redGoal) || !scoreText(p.blueGoal)) {
-      return log.warn(`"timeUp" from ${socket.id} dropped: status and scores must be whole numbers`);
+    if (!STATUSES.test(status) || !scoreText(p.redGoal) || !scoreText(p.blueGoal)) {
+      return drop(room, socket, 'timeUp', 'status must be 3 to 6 and the scores whole numbers');
+    }
+    const left = room.match.clock.secondsLeft(Date.now());
+    if (!room.match.clock.started || left > TIMEUP_SLACK) {
+      return drop(room, socket, 'timeUp', `${Math.ceil(left)} s are left on the server's clock`);
     }
     const { red, blue } = room.match.goals;
     const reported = { red: Number(p.redGoal), blue: Number(p.blueGoal) };
     if (reported.red !== red || reported.blue !== blue) {
       log.warn(`${room.name}: owner reported ${reported.red}:${reported.blue}, relayed goals were ${red}:${blue}; the server's count stands`);
     }
-    flush(room);
-    io.to(room.ioRoom).emit('timeUp', { data: { status, redGoal: String(red), blueGoal: String(blue) } });
+    relay(room, 'timeUp', { data: { status, redGoal: String(red), blueGoal: String(blue) } });
     if (status === FINISHED_STATUS) finish(room, 'timeUp', reported);
+  }
+
+  // Arms the server's own end of the match for when its clock is TIMEUP_GRACE past zero; nothing while
+  // the clock stands still.
+  function scheduleEnd(room) {
+    const match = room.match;
+    clearTimeout(match.timers.end);
+    const wait = match.clock.msUntil(Date.now(), -TIMEUP_GRACE);
+    if (wait === null) return;
+    match.timers.end = setTimeout(() => guarded(room, () => {
+      if (match.finished) return;
+      if (!match.clock.playing(Date.now())) return scheduleEnd(room);
+      log.warn(`${room.name}: no "timeUp" from the owner ${TIMEUP_GRACE} s after the clock ran out; the server ends the match`);
+      const { red, blue } = match.goals;
+      relay(room, 'timeUp', { data: { status: FINISHED_STATUS, redGoal: String(red), blueGoal: String(blue) } });
+      finish(room, 'clock');
+    }), wait);
+  }
+
+  function guarded(room, fn) {
+    try {
+      fn();
+    } catch (err) {
+      log.error(`timer of ${room.name} failed:`, err);
+    }
+  }
+
+  function stopTimers(match) {
+    clearTimeout(match.timers.ready);
+    clearTimeout(match.timers.end);
+    clearTimeout(match.timers.goal);
   }
 
   function recordResult(userId, side, result, match) {
@@ -264,7 +417,6 @@ function create(ctx) {
     q.result.run(result === 'w' ? 1 : 0, result === 'l' ? 1 : 0, result === 'd' ? 1 : 0,
       pushResult(user.last_matches, result), standing.league, standing.points, userId);
     match.results.push({ userId, side, result });
-    // team results go here once members can have teams
   }
 
   // How long the match ran from "allPlayerReady" and how many reports a second each member sent, for
@@ -284,7 +436,9 @@ function create(ctx) {
     if (match.finished) return;
     match.finished = true;
     room.state = ctx.rooms.states.OVER;
+    for (const m of room.members) ctx.friends.statusChanged(m.userId);
     active.delete(room);
+    stopTimers(match);
     discardReports(match);
     const { red, blue } = match.goals;
     db.transaction(() => {
@@ -294,6 +448,7 @@ function create(ctx) {
       const matchId = Number(q.insertMatch.run(room.name, red, blue, reported?.red ?? null, reported?.blue ?? null,
         reason, Date.now()).lastInsertRowid);
       for (const r of match.results) q.insertPlayer.run(matchId, r.userId, r.side, r.result);
+      ctx.teams.recordMatch(match.results, match.goals);
     })();
     log.info(`${room.name} ended (${reason}) ${red}:${blue}${matchFigures(room)}`);
   }
@@ -303,11 +458,17 @@ function create(ctx) {
   function memberLeft(room, member, side, ownerLeft) {
     const match = room.match;
     match.players.delete(member.id);
-    match.balls.delete(member.id);
     match.overflow.delete(member.id);
     match.ready.delete(member.id);
+    match.limits.delete(member.id);
+    match.drops.forget(member.id);
+    match.pitch.forget(member.id);
+    if (ownerLeft) match.ball = null;
     if (match.finished || ctx.shuttingDown) {
-      if (room.size === 0) active.delete(room);
+      if (room.size === 0) {
+        active.delete(room);
+        stopTimers(match);
+      }
       return;
     }
     db.transaction(() => recordResult(member.userId, side, 'l', match))();
@@ -316,33 +477,36 @@ function create(ctx) {
       return finish(room, 'walkover', null, room.red.length ? 'red' : 'blue');
     }
     if (ownerLeft) {
+      const now = Date.now();
       io.to(room.ioRoom).emit('roomOwnerChanged', { id: room.owner });
-      if (match.lastTime !== null) io.to(room.ioRoom).emit('time', { time: match.lastTime });
+      // the new owner counts on from the server's clock
+      if (match.clock.started) io.to(room.ioRoom).emit('time', { time: Math.max(0, Math.ceil(match.clock.secondsLeft(now))) });
+      // its banner may have ended before it owned the room: then no one would end the goal
+      if (match.goalAt !== null) scheduleGoalFinish(room, match.goalAt + GOAL_BANNER_MS);
     }
     checkAllReady(room);
   }
 
   const memberOnly = { payload: 'none' };
-  // Events without a payload: relayed with none, whatever the sender attached.
-  const relayGoalFinish = relay('goalFinish', goalFinishIsValid);
-  const relayDisableLeftRight = relay('disableLeftRight');
   return {
     handlers: {
       playerReady: [{ fields: { r: 'string' } }, playerReady],
       allPlayerReady: [memberOnly, allPlayerReady],
       gameData: [{ fields: { player: 'object', ball: 'object' } }, gameData],
-      throwBall: [{}, relay('throwBall', kickIsValid)],
-      throwBallPass: [{}, relay('throwBallPass', kickIsValid)],
-      goal: [{ fields: { side: 'string' } }, relay('goal', goalIsValid)],
-      goalFinish: [memberOnly, (socket) => relayGoalFinish(socket, undefined)],
-      disableLeftRight: [memberOnly, (socket) => relayDisableLeftRight(socket, undefined)],
+      throwBall: [{}, kick('throwBall')],
+      throwBallPass: [{}, kick('throwBallPass')],
+      goal: [{ fields: { side: 'string' } }, goal],
+      // events without a payload are relayed with none, whatever the sender attached
+      goalFinish: [memberOnly, goalFinish],
+      disableLeftRight: [memberOnly, disableLeftRight],
       timeUp: [{ fields: { status: 'id' } }, timeUp],
     },
     close() {
       if (relayTimer) clearInterval(relayTimer);
+      for (const room of active) stopTimers(room.match);
     },
     begin, memberLeft, flush,
   };
 }
 
-module.exports = { name: 'match', create, pushResult, outcome };
+module.exports = { name: 'match', create, outcome };

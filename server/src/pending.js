@@ -1,14 +1,9 @@
 'use strict';
-// Requests of the client that this server does not serve yet (friends, teams, discs, the daily
-// reward, match invitations). They get no answer and are logged at debug level.
+// Requests of the client that this server does not serve yet (match invitations). They get no
+// answer and are logged at debug level.
 
 const NOT_SERVED = [
-  'friendRequest', 'friendAccepted', 'friendDeclined', 'friendRemove', 'userInfo',
-  'teamShow', 'teamBanishUser', 'teamDismiss', 'teamCreate', 'teamList', 'teamFind', 'teamJoin',
-  'teamAccept', 'teamDecline', 'teamLeave',
-  'discSelect', 'discBuy',
   'matchInvite', 'matchInviteAccept',
-  'dailyTake', 'earnTicket',
 ];
 
 function create(ctx) {

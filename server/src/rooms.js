@@ -116,6 +116,7 @@ function create(ctx) {
     room.startTimer = null;
     if (room.state !== WAITING || room.red.length === 0 || room.blue.length === 0 || !rooms.has(room.name)) return;
     room.state = PLAYING;
+    for (const m of room.members) ctx.friends.statusChanged(m.userId);
     db.transaction(() => room.members.forEach((m) => q.charge.run(m.userId)))();
     for (const m of room.members) {
       const { coins, tickets } = q.balance.get(m.userId);
@@ -139,6 +140,7 @@ function create(ctx) {
     const ownerLeft = room.owner === socket.id;
     if (ownerLeft) room.owner = room.joinOrder[0] ?? '';
     log.info(`user ${member?.userId} left ${room.name}`);
+    if (member) ctx.friends.statusChanged(member.userId);
 
     const payload = { username: socket.id, room: [room.record()] };
     io.to(room.ioRoom).emit('roomLeave', payload);

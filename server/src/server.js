@@ -12,20 +12,26 @@ const { watchInbound } = require('./inbound');
 
 const DOMAINS = [
   require('./accounts'),
+  require('./friends'),
   require('./training'),
   require('./rooms'),
   require('./match'),
   require('./leagues'),
+  require('./economy'),
+  require('./teams'),
   require('./pending'),
 ];
 
 // settings: values by key (see config.js) that win over `env`, the environment the rest is read
-// from; logger: where log lines go (default: stderr at LOG_LEVEL).
-function createGameServer({ settings = {}, env = process.env, logger } = {}) {
+// from; logger: where log lines go (default: stderr at LOG_LEVEL); clock: the time in ms (tests move
+// it to other days), Date.now by default.
+function createGameServer({ settings = {}, env = process.env, logger, clock = Date.now } = {}) {
   const config = loadConfig(env, settings);
   const log = logger ?? createLogger(config.logLevel);
   const db = openDatabase(config.dbPath, log);
-  const httpServer = http.createServer(createRequestHandler(log));
+  // the advertising service's routes reach the economy module once it exists
+  let ctx = null;
+  const httpServer = http.createServer(createRequestHandler(log, () => ctx.economy.ads));
   const io = new Server(httpServer, {
     pingInterval: config.pingIntervalMs,
     pingTimeout: config.pingTimeoutMs,
@@ -34,7 +40,7 @@ function createGameServer({ settings = {}, env = process.env, logger } = {}) {
   });
 
   // What every domain module sees. Modules reach each other through it (ctx.rooms, ctx.match ...).
-  const ctx = { config, log, db, io, shuttingDown: false };
+  ctx = { config, log, db, io, clock, shuttingDown: false };
   const domains = DOMAINS.map((domain) => {
     const module = domain.create(ctx);
     ctx[domain.name] = module;

@@ -28,7 +28,7 @@ describe('accounts', () => {
     assert.equal(typeof data.pw, 'string');
     assert.ok(data.pw.length >= 32 && data.pw !== 'gizli123', 'pw is a fresh token, not the password');
     assert.equal(JSON.stringify(data), `{"id":${data.id},"u":"ayse","pw":"${data.pw}","ns":"Ayşe Yılmaz",` +
-      '"e":"ayse@example.com","c":"TR","dai":false,"co":1000,"ti":10,"d":"0","bd":"0,","lm":"","le":25,' +
+      '"e":"ayse@example.com","c":"TR","dai":true,"co":1000,"ti":10,"d":"0","bd":"0,","lm":"","le":25,' +
       '"w":0,"l":0,"g":0,"wr":0,"t":-1,"tl":-1,"tw":"","day":0}');
     assert.equal(JSON.stringify(await client.next('waitingFriends')), '{"data":[]}');
     assert.equal(JSON.stringify(await client.next('acceptedFriends')), '{"data":[]}');
@@ -406,7 +406,7 @@ describe('the migration of the name keys', () => {
         [' Deniz ', 'deniz', 'deniz@ornek.com'],
         ['Mert', 'mert', `deniz@ornek.com @${rows[3].id}`],
       ]);
-      assert.equal(server.db.prepare('SELECT version FROM schema_version').get().version, 5);
+      assert.equal(server.db.prepare('SELECT version FROM schema_version').get().version, MIGRATIONS.length);
       const clashes = server.logLines.filter((l) => l.includes('WARN') && l.includes('older account'));
       assert.equal(clashes.length, 2, clashes.join('\n'));
       assert.match(clashes[0], new RegExp(`account ${rows[1].id} shares its username key "ilker" with the older account ${rows[0].id}`));

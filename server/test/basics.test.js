@@ -103,14 +103,25 @@ describe('reward pictures', () => {
   before(async () => { server = await startServer(); });
   after(() => server.stop());
 
-  test('both pictures are served as PNG; other paths are not found', async () => {
+  test('both pictures are served as PNG with caching headers; other paths are not found', async () => {
+    const etags = [];
     for (const name of ['user', 'team']) {
-      const res = await fetch(`${server.url}/img/rewards/${name}.png`);
+      const url = `${server.url}/img/rewards/${name}.png`;
+      const res = await fetch(url);
       assert.equal(res.status, 200);
       assert.equal(res.headers.get('content-type'), 'image/png');
+      assert.equal(res.headers.get('cache-control'), 'public, max-age=3600');
       const body = Buffer.from(await res.arrayBuffer());
       assert.deepEqual([...body.subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10]);
+      assert.equal(Number(res.headers.get('content-length')), body.length);
+      const etag = res.headers.get('etag');
+      etags.push(etag);
+      const again = await fetch(url, { headers: { 'If-None-Match': etag } });
+      assert.equal(again.status, 304, 'unchanged since the client got it');
+      assert.equal((await again.arrayBuffer()).byteLength, 0);
+      assert.equal((await fetch(url, { headers: { 'If-None-Match': '"other"' } })).status, 200);
     }
+    assert.notEqual(etags[0], etags[1]);
     for (const p of ['/img/rewards/other.png', '/img/rewards/%2e%2e/%2e%2e/package.json', '/']) {
       assert.equal((await fetch(server.url + p)).status, 404, p);
     }

@@ -17,12 +17,14 @@ function captureLogger() {
   return logger;
 }
 
-async function startServer(settings = {}) {
+// clock: the server's time in ms (a test moves it across days), Date.now by default.
+async function startServer(settings = {}, { clock } = {}) {
   const logger = captureLogger();
   const server = createGameServer({
     settings: { port: 0, dbPath: ':memory:', matchStartWait: 0, ...settings },
     env: {},
     logger,
+    clock,
   });
   const { port } = await server.start();
   server.url = `http://127.0.0.1:${port}`;
@@ -133,6 +135,45 @@ async function signedIn(server, name = `player${++serial}`, { client, password =
 
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
+let matchSerial = 0;
+// Signs in `count` players, puts them into one room and waits until its match has started; each player
+// gets `room` (the room record) and `found` (the "roomFound" answer, with its side). The first is the owner.
+async function startMatch(server, count) {
+  const players = [];
+  for (let i = 0; i < count; i++) players.push(await signedIn(server, `mp${++matchSerial}`));
+  for (const p of players) {
+    p.client.emit('matchFind', { myID: p.user.id });
+    p.found = await p.client.next('roomFound');
+  }
+  for (const p of players) {
+    for (;;) {
+      const { room } = await p.client.next('roomUpdate');
+      if (room.s === 'passive') { p.room = room; break; }
+    }
+    await p.client.next('updateCoinAndTicket');
+  }
+  return players;
+}
+
+// Every player reports ready; resolves once each has "allPlayerReady".
+async function allReady(players) {
+  for (const p of players) p.client.emit('playerReady', { r: p.room.n });
+  for (const p of players) {
+    await p.client.next('allPlayerReady');
+    p.client.drain('playerReady', 'time');
+  }
+}
+
+// The owner puts its ball in front of the goal that `side` scores in (the server takes a goal only
+// where the ball can reach it), then reports the goal.
+function scoreGoal(owner, side) {
+  owner.client.emit('gameData', {
+    player: { s: 'whatever', vx: '0', vy: '0', px: '0', py: '3' },
+    ball: { s: 'ball', vx: '0', vy: '0', px: side === '0' ? '11.5' : '-11.5', py: '0' },
+  });
+  owner.client.emit('goal', { side });
+}
+
 // Closes the client's connection and resolves once the server has handled its disconnect (so the
 // account it was signed in to is free again).
 async function hangUp(server, client) {
@@ -141,4 +182,4 @@ async function hangUp(server, client) {
   while (server.io.sockets.sockets.has(id)) await wait(2);
 }
 
-module.exports = { startServer, connect, signedIn, TestClient, wait, hangUp };
+module.exports = { startServer, connect, signedIn, TestClient, wait, hangUp, startMatch, allReady, scoreGoal };

@@ -1,34 +1,9 @@
 'use strict';
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signedIn, wait } = require('./helpers');
+const { startServer, signedIn, wait, startMatch, allReady, scoreGoal } = require('./helpers');
 
 let serial = 0;
-// Signs in `count` players, puts them into one room and waits until it has started.
-async function startMatch(server, count) {
-  const players = [];
-  for (let i = 0; i < count; i++) players.push(await signedIn(server, `mp${++serial}`));
-  for (const p of players) {
-    p.client.emit('matchFind', { myID: p.user.id });
-    p.found = await p.client.next('roomFound');
-  }
-  for (const p of players) {
-    for (;;) {
-      const { room } = await p.client.next('roomUpdate');
-      if (room.s === 'passive') { p.room = room; break; }
-    }
-    await p.client.next('updateCoinAndTicket');
-  }
-  return players;
-}
-
-async function allReady(players) {
-  for (const p of players) p.client.emit('playerReady', { r: p.room.n });
-  for (const p of players) {
-    await p.client.next('allPlayerReady');
-    p.client.drain('playerReady', 'time');
-  }
-}
 
 const closeAll = (players) => players.forEach((p) => p.client.close());
 const kick = (x) => ({ vx: '1.5', vy: '-2', px: String(x), py: '0.25', sx: '0.4', sy: '-1E-05' });
@@ -40,7 +15,7 @@ const report = (over = {}, ball = {}) => ({
 describe('match start and relay', () => {
   let server;
   // a relay tick that never fires by itself: tests flush by hand to see exactly what one relay holds
-  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 30, relayHz: 0.001 }); });
+  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 }); });
   after(() => server.stop());
   const roomOf = (p) => server.ctx.rooms.rooms.get(p.room.n);
 
@@ -80,24 +55,24 @@ describe('match start and relay', () => {
     await allReady(players);
     // the non-owner reports first and claims a clock; the owner reports twice
     p2.client.emit('gameData', report({ s: p1.client.id, t: 5 }, { px: '-7' }));
-    p1.client.emit('gameData', report({ px: '0', t: 180 }));
-    p1.client.emit('gameData', report({ vx: '1.5', t: 179 }, { vy: '2.5E-3' }));
+    p1.client.emit('gameData', report({ px: '0', t: 30 }));
+    p1.client.emit('gameData', report({ vx: '1.5', t: 29 }, { vy: '2.5E-3' }));
     const match = roomOf(p1).match;
     for (let i = 0; i < 50 && match.players.size < 2; i++) await wait(10);
     await wait(20);
     server.ctx.match.flush(roomOf(p1));
-    const expected = `{"data":[{"s":"${p1.client.id}","vx":"1.5","vy":"-1","px":"1E-05","py":"3","t":179},` +
+    const expected = `{"data":[{"s":"${p1.client.id}","vx":"1.5","vy":"-1","px":"1E-05","py":"3","t":29},` +
       `{"s":"${p2.client.id}","vx":"0.5","vy":"-1","px":"1E-05","py":"3"},` +
       '{"s":"ball","vx":"3","vy":"2.5E-3","px":"4","py":"1"}]}';
     for (const p of players) assert.equal(JSON.stringify(await p.client.next('OnGameData')), expected);
 
-    // nothing new, nothing relayed; only the non-owner's ball: that one is relayed
+    // nothing new, nothing relayed; a ball record from anyone but the owner is never relayed
     server.ctx.match.flush(roomOf(p1));
     p2.client.emit('gameData', report({}, { px: '-7' }));
     await wait(50);
     server.ctx.match.flush(roomOf(p1));
     const { data } = await p1.client.next('OnGameData');
-    assert.deepEqual(data.map((r) => [r.s, r.px]), [[p2.client.id, '1E-05'], ['ball', '-7']]);
+    assert.deepEqual(data.map((r) => [r.s, r.px]), [[p2.client.id, '1E-05']]);
     await p1.client.none('OnGameData', 50);
     closeAll(players);
   });
@@ -106,7 +81,7 @@ describe('match start and relay', () => {
     const players = await startMatch(server, 2);
     const [p1, p2] = players;
     await allReady(players);
-    const outsider = await signedIn(server, `mp${++serial}`);
+    const outsider = await signedIn(server, `outsider${++serial}`);
     outsider.client.emit('gameData', report());
     outsider.client.emit('throwBall', kick(1));
     outsider.client.emit('disableLeftRight');
@@ -129,7 +104,11 @@ describe('match start and relay', () => {
     const players = await startMatch(server, 3);
     const [p1, p2, p3] = players;
     await allReady(players);
-    p1.client.emit('gameData', report());
+    // p1 kicks at 1 and 3, p2 at 2 and 4: their discs go between their kicks first
+    p1.client.emit('gameData', report({ px: '2', py: '0.25' }));
+    p2.client.emit('gameData', report({ px: '3', py: '0.25' }));
+    await wait(700); // a disc the server follows crosses the pitch no faster than 8 units a second
+    p1.client.emit('gameData', report({ px: '2', py: '0.25' }));
     p1.client.emit('throwBall', kick(1));
     p2.client.emit('throwBallPass', kick(2));
     p3.client.emit('disableLeftRight');
@@ -158,23 +137,24 @@ describe('match start and relay', () => {
     closeAll(players);
   });
 
-  test('owner-only messages; a departed owner is replaced with the clock it reported', async () => {
+  test('owner-only messages; a departed owner is replaced and the clock goes on from the server\'s', async () => {
     const players = await startMatch(server, 3);
     const [p1, p2, p3] = players;
     await allReady(players);
-    p3.client.emit('goal', { side: '0' });
+    scoreGoal(p3, '0');
     p3.client.emit('timeUp', { status: '3', redGoal: '9', blueGoal: '0' });
-    p1.client.emit('gameData', report({ t: 141 }));
+    p1.client.emit('gameData', report({ t: 1 }));
     await wait(50);
     p1.client.emit('roomLeave');
     for (const p of [p2, p3]) {
       await p.client.next('roomLeave');
       assert.equal(JSON.stringify(await p.client.next('roomOwnerChanged')), `{"id":"${p2.client.id}"}`);
-      assert.equal(JSON.stringify(await p.client.next('time')), '{"time":141}');
+      // not the 1 s the old owner claimed: the 30 s match has only just begun
+      assert.equal(JSON.stringify(await p.client.next('time')), '{"time":30}');
       assert.equal(p.client.queue.filter((e) => e.event === 'goal' || e.event === 'timeUp').length, 0);
     }
     p1.client.emit('goal', { side: '0' }); // no longer a member
-    p2.client.emit('goal', { side: '1' });
+    scoreGoal(p2, '1');
     for (const p of [p2, p3]) assert.equal(JSON.stringify(await p.client.next('goal')), '{"side":"1"}');
     closeAll(players);
   });
@@ -182,7 +162,8 @@ describe('match start and relay', () => {
 
 describe('match results', () => {
   let server;
-  before(async () => { server = await startServer({ matchStartWait: 0.15 }); });
+  // a 1 s match: the owner's "timeUp" is taken at once
+  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 1, matchCountdown: 0 }); });
   after(() => server.stop());
   const user = (id) => server.db.prepare('SELECT * FROM users WHERE id = ?').get(id);
   const setUser = (id, fields) => {
@@ -197,10 +178,10 @@ describe('match results', () => {
     setUser(red.user.id, { league_points: 10, last_matches: 'l,l,d,l,l,', wins: 1, games: 2 });
     setUser(blue.user.id, { league: 10, league_points: 0, wins: 3, losses: 1, games: 4 });
 
-    red.client.emit('goal', { side: '0' });
-    red.client.emit('goal', { side: '0' }); // before "goalFinish": not a second goal
+    scoreGoal(red, '0');
+    scoreGoal(red, '0'); // before "goalFinish": not a second goal
     red.client.emit('goalFinish');
-    red.client.emit('goal', { side: '0' });
+    scoreGoal(red, '0');
     red.client.emit('goalFinish');
     for (const p of players) {
       for (let i = 0; i < 2; i++) {
@@ -240,9 +221,9 @@ describe('match results', () => {
     const players = await startMatch(server, 2);
     const [p1, p2] = players;
     await allReady(players);
-    p1.client.emit('goal', { side: '1' });
+    scoreGoal(p1, '1');
     p1.client.emit('goalFinish');
-    p1.client.emit('goal', { side: '0' });
+    scoreGoal(p1, '0');
     p1.client.emit('timeUp', { status: '4', redGoal: '1', blueGoal: '1' });
     await p2.client.next('timeUp');
     assert.equal(user(p1.user.id).games, 0);
@@ -265,7 +246,7 @@ describe('match results', () => {
     const players = await startMatch(server, 3); // red: 1 and 3, blue: 2
     const [r1, b1, r2] = players;
     await allReady(players);
-    r1.client.emit('goal', { side: '1' }); // blue leads 0:1
+    scoreGoal(r1, '1'); // blue leads 0:1
     await b1.client.next('goal');
     r2.client.emit('roomLeave');
     await b1.client.next('roomLeave');
@@ -292,14 +273,14 @@ describe('relay at a steady rate', () => {
     const players = await startMatch(server, 2);
     const [p1, p2] = players;
     await allReady(players);
-    for (let i = 0; i < 5; i++) p2.client.emit('gameData', report({ px: String(i) }));
+    for (let i = 0; i < 5; i++) p1.client.emit('gameData', report({ px: String(i) }));
     const started = Date.now();
-    const { data } = await p1.client.next('OnGameData', 500);
+    const { data } = await p2.client.next('OnGameData', 500);
     assert.ok(Date.now() - started < 200);
     assert.equal(data.at(-1).s, 'ball');
     await wait(150);
-    p1.client.drain('OnGameData');
-    await p1.client.none('OnGameData', 150);
+    p2.client.drain('OnGameData');
+    await p2.client.none('OnGameData', 150);
     closeAll(players);
   });
 });
@@ -313,10 +294,10 @@ describe('relay of every report', () => {
     const players = await startMatch(server, 2);
     const [p1, p2] = players;
     await allReady(players);
-    for (let i = 0; i < 3; i++) p2.client.emit('gameData', report({ px: String(i) }));
+    for (let i = 0; i < 3; i++) p1.client.emit('gameData', report({ px: String(i) }));
     for (let i = 0; i < 3; i++) {
-      const { data } = await p1.client.next('OnGameData');
-      assert.deepEqual(data.map((r) => [r.s, r.px]), [[p2.client.id, String(i)], ['ball', '4']]);
+      const { data } = await p2.client.next('OnGameData');
+      assert.deepEqual(data.map((r) => [r.s, r.px]), [[p1.client.id, String(i)], ['ball', '4']]);
     }
     closeAll(players);
   });
@@ -333,11 +314,11 @@ describe('a member that floods', () => {
     const [p1, p2] = players;
     await allReady(players);
     const socket = server.io.sockets.sockets.get(p1.client.id);
-    for (let i = 0; i < 40; i++) p1.client.emit('gameData', report({ px: String(i) }));
+    for (let i = 0; i < 40; i++) p1.client.emit('gameData', report({ px: String(i / 4) }));
     for (let i = 0; i < 100 && (socket.data.reportRate?.count ?? 0) < 40; i++) await wait(10);
     server.ctx.match.flush(roomOf(p1));
     const { data } = await p2.client.next('OnGameData');
-    assert.deepEqual(data.map((r) => [r.s, r.px]), [[p1.client.id, '39'], ['ball', '4']]);
+    assert.deepEqual(data.map((r) => [r.s, r.px]), [[p1.client.id, '9.75'], ['ball', '4']]);
     const warned = server.logLines.filter((l) => l.includes('more than 10 reports a second'));
     assert.equal(warned.length, 1, 'one line for the burst');
     server.ctx.match.flush(roomOf(p1));

@@ -93,6 +93,7 @@ void BotPlayer::UpdateMenu() {
     password_.clear();
     // Notifications (refusals, confirmations) are closed first: they cover the buttons.
     if (TryPress("//NotificationClose")) return;
+    if (TryPress("//TakeBtn")) return;  // the daily reward waits at sign-in: take it plainly
     if (TryPress("//FindMatchFindBtn")) return;
     if (ControlInterface::Resolve("//FindMatchCancelBtn")) return;  // searching: wait for the room
     if (TryPress("//FindMatchBtn")) return;
@@ -120,7 +121,8 @@ void BotPlayer::UpdateMatch() {
         // A moment on the result screen, then home.
         if (leaveResultAt_ < 0.0) leaveResultAt_ = now + kResultStay;
         if (!resultLogged_) LogResultScreen(*game);
-        if (now >= leaveResultAt_) TryPress("//WinLoseHomeBtn");
+        // The advert after a match covers the screen: skipped as soon as it can be.
+        if (now >= leaveResultAt_ && !TryPress("//AdSkipBtn")) TryPress("//WinLoseHomeBtn");
         return;
     }
     leaveResultAt_ = -1.0;

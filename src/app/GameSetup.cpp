@@ -4,18 +4,28 @@
 #include "ControlInterface.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
+#include "economy/AdsManager.h"
+#include "economy/HouseAds.h"
 #include "engine/App.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "leagues/Leagues.h"
 #include "settings/Settings.h"
 
 namespace app {
 
 void ConfigureGame(const Settings& settings) {
     SocketManager::SetServerUrl(settings.serverUrl);
+    Leagues::SetRewardsUrl(settings.rewardsUrl);
     StoredPrefs::Open(settings.dataDir);
     engine::PhysicsWorld::Install(engine::App::Get());
+    // The house adverts preload from the start; the frame hook hands their downloads to the game.
+    AdsManager::SetService(std::make_unique<HouseAdsService>(AdsServiceUrl(settings)));
+    AdsManager::Start(settings.adsGameId);
+    engine::App::Get().AddFrameHook([] { AdsManager::Poll(); });
 }
 
 void AddGameCommands(ControlInterface& control) {
@@ -25,12 +35,15 @@ void AddGameCommands(ControlInterface& control) {
         BotPlayer::Start(engine::App::Get(), command.value("name", std::string("bot")));
         return ControlInterface::Json{{"ok", true}};
     });
-    // Scene objects with a body also report where physics moves them.
+    // Scene objects with a body also report where physics moves them, and world sprites (a disc's skin)
+    // what they draw.
     control.AddInspector([](engine::GameObject& o, ControlInterface::Json& answer) {
         if (auto* rb = o.GetComponent<engine::Rigidbody2D>()) {
             engine::Vec2 v = rb->velocity();
             answer["velocity"] = ControlInterface::Json::array({v.x, v.y});
         }
+        if (auto* sr = o.GetComponent<engine::SpriteRenderer>(); sr && !answer.contains("sprite"))
+            answer["sprite"] = sr->sprite ? sr->sprite->name : "";
     });
 }
 

@@ -1,5 +1,6 @@
 // Requests that layers below their own subsystem send too: the match leaves its room, the play screen
-// asks for the user's league table. The connection defines them so that those layers need nothing above.
+// asks for the user's league table, the menu's friend-request pop-up answers a request. The connection
+// defines them so that those layers need nothing above.
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -22,4 +23,22 @@ void SocketManager::RoomLeave() {
         return;
     }
     socketIO->Emit("roomLeave");
+}
+
+void SocketManager::FriendAccept(std::int32_t friendId) {
+    auto id = MyId("friendAccepted");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["friendID"] = std::to_string(friendId);
+    payload["myID"] = *id;
+    Send("friendAccepted", payload);
+}
+
+void SocketManager::FriendDecline(std::int32_t friendId) {
+    auto id = MyId("friendDeclined");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["friendID"] = std::to_string(friendId);
+    payload["myID"] = *id;
+    Send("friendDeclined", payload);
 }

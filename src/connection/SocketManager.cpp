@@ -166,6 +166,7 @@ void SocketManager::OnConnectionChange(const net::ConnectionEvent& change) {
     if (change.kind == Kind::Connected) {
         // The connect preamble (the sign-in of the signed-in user) went out first on this connection.
         resigning_ = UserManager::user != nullptr;
+        connectionEnded = false;
         engine::Notice<ConnectionRestored>::Publish({});
         return;
     }
@@ -176,6 +177,17 @@ void SocketManager::OnConnectionChange(const net::ConnectionEvent& change) {
         spdlog::info("connection: lost ({}); the client leaves its room too", change.detail);
         UserManager::room.reset();
         UserManager::team.reset();
+    }
+    if (!change.willRetry) {
+        // The server ended the session ("io server disconnect": another device took it over): no
+        // reconnection follows, so nobody is signed in here any more.
+        connectionEnded = true;
+        if (UserManager::user) {
+            spdlog::warn("connection: the server ended the session ({}); signed out here", change.detail);
+            UserManager::Clear();
+            if (socketIO) socketIO->ClearConnectPreamble();
+            engine::Notice<SignedOut>::Publish({});
+        }
     }
     engine::Notice<ConnectionLost>::Publish({change.detail});
 }

@@ -34,6 +34,7 @@ class SocketManager final : public engine::Component {
 
     std::unique_ptr<net::Socket> socketIO;  // connects by itself once made
     std::int32_t onlineCount = 0;           // users online, as last reported
+    bool connectionEnded = false;           // the server ended the session; no reconnection follows
 
     // The connection's socket id ("" while not connected).
     const std::string& SocketId() const;

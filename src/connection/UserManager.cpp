@@ -1,5 +1,7 @@
 #include "connection/UserManager.h"
 
+#include "net/Json.h"
+
 std::shared_ptr<net::Json> UserManager::user;
 std::shared_ptr<net::Json> UserManager::leagues;
 std::shared_ptr<net::Json> UserManager::room;
@@ -27,6 +29,13 @@ int CommaListCount(std::string_view list) {
     for (char c : list)
         if (c == ',') ++pieces;
     return pieces - 1;
+}
+
+int WaitingTeamCount(const net::Json& user) {
+    auto owner = net::GetInt(user, "to");
+    auto id = net::GetInt(user, "id");
+    const std::string* tw = net::GetString(user, "tw");
+    return owner && id && *owner == *id && tw ? CommaListCount(*tw) : 0;
 }
 
 std::string CommaListRemove(std::string_view list, std::string_view entry) {

@@ -51,3 +51,6 @@ class UserManager {
 int CommaListCount(std::string_view list);
 // The list without the first entry equal to `entry` (whole entries only: removing 5 from "15,5," keeps 15).
 std::string CommaListRemove(std::string_view list, std::string_view entry);
+// Users waiting to join the team that `user` (a user record) owns: the count of its "tw" when its "to" is
+// its "id" (as whole numbers), else 0. Only the sign-in record brings "to".
+int WaitingTeamCount(const net::Json& user);

@@ -4,7 +4,11 @@
 #include "connection/EventPayload.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "economy/AdOverlay.h"
+#include "economy/Daily.h"
 #include "economy/EconomyComponents.h"
+#include "economy/Inventory.h"
+#include "economy/Shop.h"
 #include "menu/Main.h"
 #include "net/Json.h"
 
@@ -47,6 +51,10 @@ void SocketManager::OnDaily(const net::Json& e) {
 }
 
 void RegisterEconomyComponents() {
+    Shop::Register();
+    Inventory::Register();
+    Daily::Register();
+    AdOverlay::Register();
     SocketManager::SetHandler("discSelect", &SocketManager::OnDiscSelect);
     SocketManager::SetHandler("discBuy", &SocketManager::OnDiscBuy);
     SocketManager::SetHandler("daily", &SocketManager::OnDaily);

@@ -6,6 +6,9 @@
 #include "connection/EventPayload.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "economy/Inventory.h"
+#include "economy/Shop.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
 
 void SocketManager::DiscSelect(std::int32_t discId) {
@@ -41,6 +44,10 @@ void SocketManager::OnDiscBuy(const net::Json& e) {
     bd.append(*disc).push_back(',');
     user["bd"] = std::move(bd);
     user["co"] = *coin;
+    if (Menu::ScreenShowing("Shop") && Shop::Instance) {
+        Shop::Instance->SetCoinAndTicket();
+        Shop::Instance->SetDiscs();
+    }
 }
 
 void SocketManager::OnDiscSelect(const net::Json& e) {
@@ -52,4 +59,5 @@ void SocketManager::OnDiscSelect(const net::Json& e) {
         return;
     }
     (*UserManager::user)["d"] = *disc;
+    if (Menu::ScreenShowing("Inventory") && Inventory::Instance) Inventory::Instance->RefreshDiscs();
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Gives the league tables' event handlers to the connection's table.
+// Registers the leagues screen's component types for templates and gives the league tables' event
+// handlers to the connection's table.
 void RegisterLeagueComponents();

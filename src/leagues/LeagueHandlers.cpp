@@ -1,5 +1,6 @@
 // League tables: the four requests and their answers, routed to the screen that shows them (the play
-// screen's compact table; the leagues screen is not built yet, so its answers change nothing).
+// screen's compact table, the leagues screen's two tables). A table for a screen that has been left is
+// dropped.
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -7,12 +8,16 @@
 #include "connection/EventPayload.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "engine/GameObject.h"
 #include "leagues/LeagueComponents.h"
+#include "leagues/Leagues.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
 #include "play/Play.h"
 
 namespace {
+
+constexpr const char* kEmptyLeagueText = "Bu ligde kimse yok";
 
 net::Json LeaguePayload(std::int32_t leagueID) {
     net::Json payload = net::Json::object();
@@ -31,6 +36,13 @@ const net::Json* TableRows(EventPayload& p) {
         }
     }
     return rows;
+}
+
+// The leagues screen is the menu's current screen (its name begins with "Leagues": "Leagues-Play", ...).
+bool LeaguesShowing() {
+    if (!InMenuScene() || !Menu::Instance || !Leagues::Instance) return false;
+    const engine::GameObject* screen = Menu::Instance->currentScreen.get();
+    return screen && screen->name().starts_with("Leagues");
 }
 
 }  // namespace
@@ -60,22 +72,32 @@ void SocketManager::OnUserLeagues(const net::Json& e) {
     EventPayload p("userLeagues", e);
     const net::Json* rows = TableRows(p);
     if (!p.ok()) return;
-    if (Menu::ScreenShowing("Play") && Play::Instance) Play::Instance->SetLeaderboard(*rows);
+    if (Menu::ScreenShowing("Play") && Play::Instance)
+        Play::Instance->SetLeaderboard(*rows);
+    else if (LeaguesShowing())
+        Leagues::Instance->SetMyLeaderboard(*rows);
 }
 
 void SocketManager::OnTeamLeagues(const net::Json& e) {
     EventPayload p("teamLeagues", e);
-    TableRows(p);
+    const net::Json* rows = TableRows(p);
+    if (!p.ok()) return;
+    if (LeaguesShowing()) Leagues::Instance->SetMyLeaderboard(*rows);
 }
 
 namespace {
 
+// A league chosen in the browser: its table, or the notice that nobody plays in it (in the menu, on
+// whichever screen; the table that was showing stays).
 void ShowSelectedLeague(const char* event, const net::Json& e) {
     EventPayload p(event, e);
     const net::Json* rows = TableRows(p);
     if (!p.ok()) return;
-    if (rows->empty() && InMenuScene() && Menu::Instance)
-        Menu::Instance->ShowNotification("Bu ligde kimse yok");
+    if (rows->empty()) {
+        if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification(kEmptyLeagueText);
+    } else if (LeaguesShowing()) {
+        Leagues::Instance->SetListSelectedLeague(*rows);
+    }
 }
 
 }  // namespace
@@ -89,6 +111,7 @@ void SocketManager::OnAllTeamLeagues(const net::Json& e) {
 }
 
 void RegisterLeagueComponents() {
+    Leagues::Register();
     SocketManager::SetHandler("allLeagues", &SocketManager::OnAllLeagues);
     SocketManager::SetHandler("allTeamLeagues", &SocketManager::OnAllTeamLeagues);
     SocketManager::SetHandler("userLeagues", &SocketManager::OnUserLeagues);

@@ -71,7 +71,11 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
     }
     if (sid_.empty() || *id != sid_) return;
     owner = true;
-    if (ballBehaviour_) ballBehaviour_->local = true;
+    if (!ballBehaviour_) return;
+    ballBehaviour_->local = true;
+    // This ball may have gone into a goal that the old owner's missed; kept, that flag would refuse every
+    // goal from now on.
+    ballBehaviour_->goal = false;
 }
 
 // State reports and the ball correction (both every physics step, the correction in every state)

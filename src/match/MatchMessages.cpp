@@ -1,5 +1,8 @@
 #include "MatchMessages.h"
 
+#include <cmath>
+
+#include "match/MatchSync.h"
 #include "net/Json.h"
 
 using engine::Vec2;
@@ -25,6 +28,16 @@ bool ReadPair(const net::Json& object, const char* xKey, const char* yKey, Vec2&
     return ReadNumberText(object, xKey, out.x, why) && ReadNumberText(object, yKey, out.y, why);
 }
 
+// A pair read as number texts, each within ±limit.x / ±limit.y.
+bool ReadPairWithin(const net::Json& object, const char* xKey, const char* yKey, Vec2 limit, Vec2& out,
+                    std::string& why) {
+    if (!ReadPair(object, xKey, yKey, out, why)) return false;
+    if (std::fabs(out.x) <= limit.x && std::fabs(out.y) <= limit.y) return true;
+    why = std::string("\"") + xKey + "\", \"" + yKey + "\" (" + std::to_string(out.x) + ", " +
+          std::to_string(out.y) + ") are past their bounds";
+    return false;
+}
+
 // A whole number sent as text ("2") or as a JSON number (2).
 std::optional<int> ReadWhole(const net::Json& object, const char* key) {
     if (const std::string* text = net::GetString(object, key)) {
@@ -47,7 +60,9 @@ bool ReadMotionRecord(const net::Json& record, MotionRecord& out, std::string& w
         return false;
     }
     out.isBall = *out.sid == "ball";
-    if (!ReadPair(record, "vx", "vy", out.velocity, why) || !ReadPair(record, "px", "py", out.position, why))
+    constexpr Vec2 absurd{kAbsurdMotion, kAbsurdMotion};
+    if (!ReadPairWithin(record, "vx", "vy", absurd, out.velocity, why) ||
+        !ReadPairWithin(record, "px", "py", absurd, out.position, why))
         return false;
     out.time.reset();
     if (net::HasKey(record, "t")) {
@@ -65,8 +80,15 @@ bool ReadKick(const net::Json& payload, KickMessage& out, std::string& why) {
         why = "not an object";
         return false;
     }
-    return ReadPair(payload, "vx", "vy", out.velocity, why) &&
-           ReadPair(payload, "px", "py", out.position, why) && ReadPair(payload, "sx", "sy", out.shot, why);
+    if (!ReadPairWithin(payload, "vx", "vy", {kKickBallSpeed, kKickBallSpeed}, out.velocity, why) ||
+        !ReadPairWithin(payload, "px", "py", {MatchSync::kBallBoundX, MatchSync::kBallBoundY}, out.position,
+                        why) ||
+        !ReadPair(payload, "sx", "sy", out.shot, why))
+        return false;
+    if (out.shot.Length() <= kKickReach) return true;
+    why = "its vector is " + std::to_string(out.shot.Length()) + " long, a kick reaches " +
+          std::to_string(kKickReach);
+    return false;
 }
 
 std::optional<Side> ReadGoalSide(const net::Json& payload) {

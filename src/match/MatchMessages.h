@@ -10,7 +10,17 @@
 
 // Readers of the in-match messages other clients send through the server. Motion values travel as
 // number text; a reader refuses a message rather than hand on a value that is missing, not number
-// text, NaN or infinite, and says why in `why`.
+// text, NaN, infinite or absurd, and says why in `why`. The server holds what it relays within the
+// same bounds (server/README.md); these are the second line.
+
+// No motion value of an honest client comes near this: 40 pitches, ten times the fastest a body
+// moves in the physics (2 units a 0.02 s step). World units, or units a second.
+inline constexpr float kAbsurdMotion = 1000.0f;
+// A kick's ball velocity per axis: a shot adds up to about 20 units a second to what the ball had.
+inline constexpr float kKickBallSpeed = 50.0f;
+// A kick's reach, centre to centre: the disc's trigger (0.65) and the ball's radius (0.22), and 1.0 for
+// the latency the server allows (a disc at full stick for a quarter of a second).
+inline constexpr float kKickReach = 0.65f + 0.22f + 1.0f;
 
 // One record of "OnGameData": a player record (the sender's disc) or the ball record ("s" = "ball").
 struct MotionRecord {
@@ -20,10 +30,11 @@ struct MotionRecord {
     engine::Vec2 position;
     std::optional<std::int32_t> time;  // "t" (a JSON number), only in the owner's player record
 };
+// Refused past kAbsurdMotion.
 bool ReadMotionRecord(const net::Json& record, MotionRecord& out, std::string& why);
 
 // "throwBall" / "throwBallPass": the ball's state when the kicker pressed, and the kick vector
-// (ball position − kicker position).
+// (ball position − kicker position). Refused past kKickBallSpeed, the ball's bounds or kKickReach.
 struct KickMessage {
     engine::Vec2 velocity;
     engine::Vec2 position;

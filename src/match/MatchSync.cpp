@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/physics/Rigidbody2D.h"
+#include "match/Player.h"
 #include "net/Json.h"
 
 using engine::Vec2;
@@ -62,9 +63,18 @@ void MatchSync::Apply(const net::Json& payload, const std::function<void(const M
             ballPosition_ = record.position;
             ballVelocity_ = record.velocity;
         } else {
+            HoldDisc(record);
             onPlayer(record);
         }
     }
+}
+
+void MatchSync::HoldDisc(MotionRecord& record) {
+    // Whatever a server relays, a disc copy never follows a report off the pitch or faster than a disc.
+    record.velocity = {std::clamp(record.velocity.x, -kDiscSpeedLimit, kDiscSpeedLimit),
+                       std::clamp(record.velocity.y, -kDiscSpeedLimit, kDiscSpeedLimit)};
+    record.position = {std::clamp(record.position.x, -Player::kBoundX, Player::kBoundX),
+                       std::clamp(record.position.y, -Player::kBoundY, Player::kBoundY)};
 }
 
 net::Json MatchSync::KickPayload(const engine::Rigidbody2D& ball, Vec2 kicker) {

@@ -23,6 +23,9 @@ class MatchSync {
     static constexpr float kBallSpeedLimit = 20.0f;
     static constexpr float kBallBoundX = 11.8f;
     static constexpr float kBallBoundY = 6.68f;
+    // A disc's reported velocity is held within this per axis: twice JOYSTICK_SPEED (4 units a second),
+    // for the push of a collision.
+    static constexpr float kDiscSpeedLimit = 8.0f;
     // More records than this in one "OnGameData" are not applied (six discs and a ball is seven).
     static constexpr std::size_t kMaxRecords = 32;
 
@@ -48,7 +51,8 @@ class MatchSync {
     void CorrectBall(engine::Rigidbody2D& ball, float dt);
 
     // Applies an "OnGameData" payload in list order: a ball record sets the target, and every valid
-    // player record goes to `onPlayer`. Bad records are logged and skipped, records past kMaxRecords too.
+    // player record goes to `onPlayer`, held on the pitch and within kDiscSpeedLimit. Bad records are
+    // logged and skipped, records past kMaxRecords too.
     void Apply(const net::Json& payload, const std::function<void(const MotionRecord&)>& onPlayer);
 
     // The "throwBall" / "throwBallPass" payload for a kick of `ball` by the disc at `kicker`.
@@ -59,6 +63,8 @@ class MatchSync {
     void ApplyKick(const char* event, const net::Json& payload, float speed, engine::Rigidbody2D* ball);
 
   private:
+    static void HoldDisc(MotionRecord& record);
+
     StateReport report_;  // jsonPlayer, jsonBall and jsonAll, reused for every report
     engine::Vec2 ballPosition_, ballVelocity_;
 };

@@ -168,10 +168,25 @@ void Offline::Goal(Side scorer) {
 
 void Offline::BackYesBtn() {
     if (!BackDialog::Idle()) return;
-    if (SocketManager::Instance)
-        SocketManager::Instance->TrainingExit();
-    else
-        spdlog::warn("training: no connection object; \"trainingExit\" not sent");
+    SocketManager* sm = SocketManager::Instance;
+    if (!sm || !sm->socketIO || !sm->socketIO->IsConnected() || !UserManager::user) {
+        LeaveToMenu("the server is out of reach or nobody is signed in");
+        return;
+    }
+    sm->TrainingExit();
+    StartRoutine(LeaveIfUnanswered());
+}
+
+engine::Routine Offline::LeaveIfUnanswered() {
+    co_await engine::Wait(kExitWaitSeconds);
+    LeaveToMenu("no answer to \"trainingExit\"");
+}
+
+void Offline::LeaveToMenu(const char* why) {
+    auto& scenes = App::Get().scenes();
+    if (scenes.loadPending()) return;
+    spdlog::info("training: back to the menu without the server's answer ({})", why);
+    scenes.LoadScene("Menu");
 }
 
 void Offline::ShootSound() {

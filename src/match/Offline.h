@@ -51,8 +51,10 @@ class Offline : public PitchController {
     // The same with the side number (0 red, 1 blue); other numbers are ignored.
     void Goal(int side);
     // The back dialog's yes: ask the server to end training, only while no tween runs; the dialog
-    // stays until the answer loads the menu.
+    // stays until the answer loads the menu. Leaving never depends on the server: without a connection
+    // (or a user to send for) the menu loads at once, and without an answer after kExitWaitSeconds too.
     void BackYesBtn() override;
+    static constexpr float kExitWaitSeconds = 5.0f;
     void ShootSound();
     void PlayPoleSound();
 
@@ -80,6 +82,8 @@ class Offline : public PitchController {
     void CheckControl();
     void ShowUserDisc();
     void Kick(float speed);
+    engine::Routine LeaveIfUnanswered();
+    static void LeaveToMenu(const char* why);
 
     engine::Handle<Player> myPlayer_;
     bool buttonsWired_ = false;

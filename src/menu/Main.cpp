@@ -114,14 +114,7 @@ void Main::SetWaitingFriendCount() {
 
 void Main::SetWaitingTeamCount() {
     const net::Json* user = UserManager::user.get();
-    int count = 0;
-    if (user) {
-        auto owner = net::GetInt(*user, "to");
-        auto id = net::GetInt(*user, "id");
-        const std::string* tw = net::GetString(*user, "tw");
-        if (owner && id && *owner == *id && tw && !tw->empty()) count = CommaListCount(*tw);
-    }
-    ShowBadge(waitingTeamObj.get(), count);
+    ShowBadge(waitingTeamObj.get(), user ? WaitingTeamCount(*user) : 0);
 }
 
 void Main::SettingsBtn() {

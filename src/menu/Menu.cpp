@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include "NotificationText.h"
-#include "PlaceholderScreen.h"
 #include "Settings.h"
 #include "ShakeIn.h"
 #include "connection/ClientNotices.h"
@@ -46,8 +45,9 @@ void Wire(GameObject& notification, std::string_view buttonName, std::function<v
     });
 }
 
-void SetLabel(GameObject& notification, const std::string& text) {
-    GameObject* label = notification.FindDeep("NotificationText");
+void SetLabel(GameObject& notification, const std::string& text,
+              std::string_view labelName = "NotificationText") {
+    GameObject* label = notification.FindDeep(labelName);
     if (Text* t = label ? label->GetComponent<Text>() : nullptr)
         t->text = text;
     else
@@ -126,6 +126,10 @@ void Menu::ShowConnectionState() {
     if (GameObject* banner = templates::Instantiate(connectionBannerTemplate, *canvas)) {
         banner->SetName("ConnectionBanner");
         connectionBanner_ = banner->handle();
+        // A session the server ended is not coming back by itself: say so rather than "connecting".
+        GameObject* label = sm && sm->connectionEnded ? banner->FindDeep("connectionText") : nullptr;
+        if (Text* text = label ? label->GetComponent<Text>() : nullptr)
+            text->text = "BAĞLANTI SUNUCU TARAFINDAN KAPATILDI";
     }
 }
 
@@ -139,13 +143,12 @@ void Menu::Back() {
             NotificationClose(o);
             return;
         }
-        if (auto* settings = o.GetComponent<Settings>()) {
-            settings->CloseBtn();
+        if (o.name() == "FriendRequest") {
+            FriendRequestClose(o);
             return;
         }
-        if (&o == currentScreen.get()) {
-            if (auto* placeholder = o.GetComponent<PlaceholderScreen>())
-                if (GameObject* back = o.FindDeep("BackBtn")) placeholder->BackBtn(*back);
+        if (auto* settings = o.GetComponent<Settings>()) {
+            settings->CloseBtn();
             return;
         }
     }
@@ -186,9 +189,11 @@ GameObject* Menu::OpenScreen(int id) {
         return nullptr;
     }
     const std::string& name = screens[static_cast<size_t>(id)];
-    std::string templateName = name;
-    if (!App::Get().resources().GetTemplate(name) && !placeholderTemplate.empty())
-        templateName = placeholderTemplate;
+    // Checked before the old screen goes, so a damaged install keeps the screen it has.
+    if (!App::Get().resources().GetTemplate(name)) {
+        spdlog::error("menu: screen {} has no template \"{}\"", id, name);
+        return nullptr;
+    }
 
     // The old screen goes first, so the new one's Awake finds no live instance of its kind to defer to.
     int below = -1;  // a full screen takes the place of the one it replaces, under pop-ups and notifications
@@ -199,7 +204,7 @@ GameObject* Menu::OpenScreen(int id) {
         }
         currentScreen.reset();
     }
-    GameObject* screen = templates::Instantiate(templateName, *canvas);
+    GameObject* screen = templates::Instantiate(name, *canvas);
     if (!screen) return nullptr;
     screen->SetName(name);
     if (IsPopupId(id)) {
@@ -256,6 +261,37 @@ void Menu::ShowNotificationDC() {
     });
 }
 
+void Menu::ShowFriendRequest(std::int32_t id, const std::string& name) {
+    for (const auto& child : canvas->children())
+        if (child->name() == "FriendRequest" && !child->destroyed()) return;
+    GameObject* p = CreatePopup(Constants::FriendRequestTemplate(), "FriendRequest");
+    if (!p) return;
+    Wire(*p, "FriendRequestClose", [](GameObject& o) {
+        if (Instance) Instance->FriendRequestClose(o);
+    });
+    SetLabel(*p, name + " ARKADAŞIN OLMAK İSTİYOR", "FriendRequestText");
+    Wire(*p, "FriendRequestAcceptBtn", [id](GameObject& o) {
+        if (Instance) Instance->FriendRequestAcceptBtn(id, o);
+    });
+    Wire(*p, "FriendRequestDeclineBtn", [id](GameObject& o) {
+        if (Instance) Instance->FriendRequestDeclineBtn(id, o);
+    });
+}
+
+void Menu::FriendRequestClose(GameObject& popup) {
+    GameObject::Destroy(popup);
+}
+
+void Menu::FriendRequestAcceptBtn(std::int32_t id, GameObject& popup) {
+    GameObject::Destroy(popup);
+    if (SocketManager::Instance) SocketManager::Instance->FriendAccept(id);
+}
+
+void Menu::FriendRequestDeclineBtn(std::int32_t id, GameObject& popup) {
+    GameObject::Destroy(popup);
+    if (SocketManager::Instance) SocketManager::Instance->FriendDecline(id);
+}
+
 void Menu::NotificationClose(GameObject& notification) {
     GameObject::Destroy(notification);
 }
@@ -289,15 +325,13 @@ void Menu::Register() {
         "Menu", [](GameObject& o, const nlohmann::json& props, std::string& error) -> Component* {
             engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
             std::vector<std::string> screens;
-            std::string placeholder, holder = "UserManager", note = "Notification", dc = "NotificationDC";
+            std::string holder = "UserManager", note = "Notification", dc = "NotificationDC";
             const AudioClip* clip = nullptr;
-            if (!rd.Strings("screens", screens) || !rd.String("placeholderTemplate", placeholder) ||
-                !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
+            if (!rd.Strings("screens", screens) || !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
                 !rd.String("notificationDCTemplate", dc) || !rd.ClipRef("notificationClip", clip))
                 return nullptr;
             auto& m = o.AddComponent<Menu>();
             m.screens = std::move(screens);
-            m.placeholderTemplate = std::move(placeholder);
             m.userManagerTemplate = std::move(holder);
             m.notificationTemplate = std::move(note);
             m.notificationDCTemplate = std::move(dc);
@@ -315,4 +349,9 @@ void Menu::Register() {
                                templates::InTemplate("NotificationLogin"));
     templates::DeclareElements("Menu", {"/Panel", "NotificationDCClose:button"},
                                templates::InTemplate("NotificationDC"));
+    templates::DeclareElements("Menu", {"connectionText:text"}, templates::InTemplate("ConnectionBanner"));
+    templates::DeclareElements("Menu",
+                               {"/Panel", "FriendRequestClose:button", "FriendRequestText:text",
+                                "FriendRequestAcceptBtn:button", "FriendRequestDeclineBtn:button"},
+                               templates::InTemplate(Constants::FriendRequestTemplate()));
 }

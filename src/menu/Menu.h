@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,6 @@ class Menu : public engine::Component {
     engine::Handle<engine::GameObject> currentScreen;  // the full screen now showing
     engine::Handle<engine::GameObject> popupScreen;    // the last pop-up opened
     std::vector<std::string> screens;                  // template name per screen id ("" = none)
-    std::string placeholderTemplate;  // shown, under the screen's name, for a screen not built yet
     std::string userManagerTemplate = "UserManager";
     std::string notificationTemplate = "Notification";
     std::string notificationDCTemplate = "NotificationDC";
@@ -54,7 +54,7 @@ class Menu : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    // Escape steps back: it closes the topmost notification or settings pop-up, or leaves a placeholder.
+    // Escape steps back: it closes the topmost notification or settings pop-up (screens handle their own).
     void Update() override;
 
     // Opens screen `id`: pop-ups (2 and 5) over the current screen, any other id in place of it. Returns the
@@ -65,6 +65,9 @@ class Menu : public engine::Component {
     void ShowNotification(std::string_view msg);
     // Shows the blocking notice whose only button quits the application.
     void ShowNotificationDC();
+    // Offers the friend request of user `id` called `name` as a pop-up ("FriendRequest") whose buttons
+    // accept or decline it. One at a time: while one is open, a newer request waits in the badges.
+    void ShowFriendRequest(std::int32_t id, const std::string& name);
 
     // Apply the stored "music" and "sound" preferences (1 mutes).
     void CheckMusic();
@@ -75,6 +78,9 @@ class Menu : public engine::Component {
     void NotificaitonLoginSigninBtn(engine::GameObject& notification);
     void NotificaitonLoginSignupBtn(engine::GameObject& notification);
     void NotificationDCClose();
+    void FriendRequestClose(engine::GameObject& popup);
+    void FriendRequestAcceptBtn(std::int32_t id, engine::GameObject& popup);
+    void FriendRequestDeclineBtn(std::int32_t id, engine::GameObject& popup);
 
     static void Register();
 

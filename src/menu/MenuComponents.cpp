@@ -4,7 +4,6 @@
 #include "LightGroup.h"
 #include "Main.h"
 #include "Menu.h"
-#include "PlaceholderScreen.h"
 #include "Settings.h"
 #include "engine/GameObject.h"
 #include "engine/Template.h"
@@ -23,7 +22,6 @@ void RegisterMenuComponents() {
     Menu::Register();
     Main::Register();
     Settings::Register();
-    PlaceholderScreen::Register();
     RegisterPlain<Flash>("Flash");
     RegisterPlain<LightGroup>("LightGroup");
 }

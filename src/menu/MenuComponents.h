@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the component types of the menu folder for templates and scenes: "Menu", "Main", "Settings",
-// "PlaceholderScreen", "Flash" and "LightGroup".
+// "Flash" and "LightGroup".
 void RegisterMenuComponents();

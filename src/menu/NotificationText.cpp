@@ -19,6 +19,8 @@ constexpr std::array kNotificationTexts = {
     Entry{"emailInUse", "E-POSTA ADRESİ KULLANILIYOR"},
     Entry{"emptyLeague", "BU LİGDE HİÇ KİMSE YOK"},
     Entry{"userNotFound", "KULLANICI BULUNAMADI"},
+    Entry{"usernameCannotNull", "KULLANICI ADI BOŞ BIRAKILAMAZ"},
+    Entry{"usernameMin3Character", "KULLANICI ADI EN AZ 3 KARAKTER OLMALI"},
     Entry{"alreadySentRequest", "DAHA ÖNCE İSTEK GÖNDERDİNİZ"},
     Entry{"alreadyFriends", "ZATEN ARKADAŞSINIZ"},
     Entry{"alreadyAccepted", "İSTEĞİNİZ ÖNCEDEN KABUL EDİLDİĞİ İÇİN TEKRAR KABUL EDEMEZSİNİZ"},
@@ -36,6 +38,10 @@ constexpr std::array kNotificationTexts = {
     Entry{"pleaseLogin", "LÜTFEN GİRİŞ YAPINIZ"},
     Entry{"successSignin", "GİRİŞ YAPILDI"},
     Entry{"successSignup", "KAYIT OLUŞTURULDU. LÜTFEN GİRİŞ YAPIN"},
+    Entry{"teamCreated", "TAKIMIN KURULDU"},
+    Entry{"teamNameEmpty", "LÜTFEN BİR TAKIM ADI YAZ"},
+    Entry{"teamNameMin3Character", "TAKIM ADI EN AZ 3 KARAKTER OLMALI"},
+    Entry{"pleaseSelectTeamIcon", "LÜTFEN BİR TAKIM ARMASI SEÇ"},
 };
 }  // namespace
 

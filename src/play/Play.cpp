@@ -64,6 +64,9 @@ void Play::WireScreenButtons() {
     wire("FindMatchBtn", [](Play& p, GameObject&) { p.FindMatchBtn(false); });
     wire("TrainingBtn", [](Play& p, GameObject&) { p.TrainingBtn(); });
     wire("BackBtn", [](Play& p, GameObject& btn) { p.BackBtn(btn); });
+    wire("MyLeagueBtn", [](Play& p, GameObject&) { p.MyLeagueBtn(); });
+    wire("AllLeagueBtn", [](Play& p, GameObject&) { p.AllLeagueBtn(); });
+    wire("GiftsBtn", [](Play& p, GameObject&) { p.GiftsBtn(); });
 }
 
 void Play::OnEnable() {
@@ -151,9 +154,11 @@ void Play::Register() {
     engine::templates::DeclareElements(
         "Play", {"coinText:text", "ticketText:text", "cupText?:text", "league:text", "onlineCountText:text",
                  "leagueIcon:image", "Leaderboard/Content", "FindMatchBtn:button", "TrainingBtn:button",
-                 "BackBtn:button"});
+                 "BackBtn:button", "MyLeagueBtn:button", "AllLeagueBtn:button", "GiftsBtn:button"});
     engine::templates::DeclareElements("Play", {"FindMatchCloseBtn"},
                                        engine::templates::InTemplate("PrePlay"));
+    engine::templates::DeclareElements("Play", {"/MyLeaguePanel", "/AllLeaguePanel", "/GiftPanel"},
+                                       engine::templates::InTemplate("Leagues"));
     RegisterComponent(
         "SearchingSpinner",
         [](GameObject& o, const nlohmann::json& props, std::string& error) -> engine::Component* {

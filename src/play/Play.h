@@ -61,12 +61,13 @@ class Play : public engine::Component {
     // Fills the compact league table from the rows of a "userLeagues" answer (its "data" array).
     void SetLeaderboard(const net::Json& rows);
 
+    // The leagues screen (menu screen 8) in user mode, showing its my-league, all-leagues or rewards panel.
+    void MyLeagueBtn();
+    void AllLeagueBtn();
+    void GiftsBtn();
+
     // Registers the "Play" component type (and the waiting room's own parts) for templates.
     static void Register();
-
-    // Height of one row of the compact table plus the gap below it, canvas units.
-    static constexpr float kRowHeight = 73.0f;
-    static constexpr float kRowGap = 5.0f;
 
   private:
     ResultSprites resultSprites() const;

@@ -1,4 +1,5 @@
-// Friend requests and the server's friend events; the lists themselves are in FriendLists.cpp.
+// Friend requests and the server's friend events; the lists themselves are in FriendLists.cpp, and the
+// answers to a request (FriendAccept, FriendDecline) in connection/SharedRequests.cpp for the menu's pop-up.
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -6,7 +7,9 @@
 #include "connection/EventPayload.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "menu/Menu.h"
 #include "net/Json.h"
+#include "social/Friends.h"
 #include "social/SocialComponents.h"
 
 namespace {
@@ -31,6 +34,29 @@ bool CheckWaitingEntry(EventPayload& p, const net::Json& entry) {
     return fields.ok();
 }
 
+// A profile record must carry the keys the profile shows; the team's only when there is a team ("ti" -1).
+bool CheckProfile(EventPayload& p, const net::Json& profile) {
+    EventPayload fields(p, profile, "the profile");
+    fields.Int("id");
+    fields.String("u");
+    fields.String("ns");
+    fields.String("c");
+    fields.Int("l");
+    fields.String("lm");
+    fields.Int("wi");
+    fields.Int("lo");
+    fields.Int("wr");
+    auto teamIcon = fields.Int("ti");
+    if (fields.ok() && *teamIcon != -1) {
+        fields.String("tn");
+        fields.String("tlm");
+        fields.Int("tw");
+        fields.Int("tlo");
+        fields.Int("twr");
+    }
+    return fields.ok();
+}
+
 // Friend list events change nothing while signed out (the lists are none).
 bool ListsExist(const char* event) {
     if (UserManager::waitingFriends && UserManager::acceptedFriends) return true;
@@ -48,24 +74,6 @@ void SocketManager::FriendAdd(const std::string& username) {
     payload["myUsername"] = UserText("u");
     payload["myID"] = *id;
     Send("friendRequest", payload);
-}
-
-void SocketManager::FriendAccept(std::int32_t friendId) {
-    auto id = MyId("friendAccepted");
-    if (!id) return;
-    net::Json payload = net::Json::object();
-    payload["friendID"] = std::to_string(friendId);
-    payload["myID"] = *id;
-    Send("friendAccepted", payload);
-}
-
-void SocketManager::FriendDecline(std::int32_t friendId) {
-    auto id = MyId("friendDeclined");
-    if (!id) return;
-    net::Json payload = net::Json::object();
-    payload["friendID"] = std::to_string(friendId);
-    payload["myID"] = *id;
-    Send("friendDeclined", payload);
 }
 
 void SocketManager::FriendRemove(std::int32_t friendId, const std::string& name) {
@@ -110,6 +118,9 @@ void SocketManager::OnFriendRequest(const net::Json& e) {
     const std::string* name = p.String("name");
     if (!p.ok() || !ListsExist("friendRequest")) return;
     UserManager::AddToWaitingFriends(*id, *name);
+    // A request that arrives live is also offered as a pop-up in the menu, unless the user waits in a
+    // room (as match invitations are) or another request's pop-up is still open.
+    if (InMenuScene() && Menu::Instance && !UserManager::room) Menu::Instance->ShowFriendRequest(*id, *name);
 }
 
 void SocketManager::OnFriendAccepted(const net::Json& e) {
@@ -145,12 +156,17 @@ void SocketManager::OnFriendUpdate(const net::Json& e) {
 
 void SocketManager::OnUserInfo(const net::Json& e) {
     EventPayload p("userInfo", e);
-    p.Object("data");
+    const net::Json* data = p.Object("data");
+    if (data) CheckProfile(p, *data);
     if (!p.ok()) return;
-    spdlog::debug("\"userInfo\": no profile panel to show it in");
+    if (Menu::ScreenShowing("Friends") && Friends::Instance)
+        Friends::Instance->FriendInfoLoad(*data);
+    else
+        spdlog::debug("\"userInfo\": the friends screen is not showing");
 }
 
 void RegisterSocialComponents() {
+    Friends::Register();
     for (auto [event, handler] : std::initializer_list<std::pair<const char*, SocketManager::EventHandler>>{
              {"waitingFriends", &SocketManager::OnWaitingFriends},
              {"acceptedFriends", &SocketManager::OnAcceptedFriends},

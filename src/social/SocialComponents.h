@@ -1,4 +1,5 @@
 #pragma once
 
-// Gives the friend lists' event handlers to the connection's table.
+// Registers the friends screen ("Friends") for templates and gives the friend lists' event handlers to
+// the connection's table.
 void RegisterSocialComponents();

@@ -9,6 +9,7 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "teams/Team.h"
 #include "teams/TeamComponents.h"
 
 namespace {
@@ -24,11 +25,18 @@ bool IsMe(const net::Json& user, std::int32_t userId) {
     return net::GetInt(user, "id") == userId;
 }
 
-// "tw" without the waiting user, when the record has one.
+// "tw" without the waiting user, when the record has one; the badges that show it follow.
 void DropFromWaitingList(net::Json& user, std::int32_t userId) {
     const std::string* tw = net::GetString(user, "tw");
     if (!tw) return;
     user["tw"] = CommaListRemove(*tw, std::to_string(userId));
+    if (Team::Instance) Team::Instance->SetWaitingTeamCount();
+}
+
+// The waiting list changed: the main screen's badge and the team screen's, whichever is open.
+void RefreshWaitingBadges() {
+    if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
+    if (Team::Instance) Team::Instance->SetWaitingTeamCount();
 }
 
 net::Json TeamMemberPayload(const net::Json& user, std::int32_t userId) {
@@ -119,9 +127,9 @@ void SocketManager::OnTeamCreate(const net::Json& e) {
 
 void SocketManager::OnTeamShow(const net::Json& e) {
     EventPayload p("teamShow", e);
-    p.Object("data");
+    const net::Json* data = p.Object("data");
     if (!p.ok()) return;
-    spdlog::debug("\"teamShow\": no team panel to show it in");
+    if (Team::Instance) Team::Instance->LoadTeamInfo(*data);
 }
 
 void SocketManager::OnTeamAccept(const net::Json& e) {
@@ -158,18 +166,22 @@ void SocketManager::OnTeamRequest(const net::Json& e) {
     net::Json* user = Record("teamRequest");
     if (!user) return;
     (*user)["tw"] = *waiting;
-    if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
+    RefreshWaitingBadges();
 }
 
 void SocketManager::OnTeamBanishUser(const net::Json& e) {
     EventPayload p("teamBanishUser", e);
-    p.Int("id");
+    auto id = p.Int("id");
     if (!p.ok()) return;
-    spdlog::debug("\"teamBanishUser\": no team panel to remove the member from");
+    if (Team::Instance) Team::Instance->BanishUser(*id);
 }
 
 void SocketManager::OnTeamBanish(const net::Json&) {
-    if (net::Json* user = Record("teamBanish")) (*user)["t"] = -1;
+    net::Json* user = Record("teamBanish");
+    if (!user) return;
+    (*user)["t"] = -1;
+    // a team info panel open on the team he was banished from shows it no longer
+    if (Team::Instance) Team::Instance->TeamDismiss();
 }
 
 void SocketManager::OnTeamDismiss(const net::Json& e) {
@@ -181,9 +193,10 @@ void SocketManager::OnTeamDismiss(const net::Json& e) {
     const std::string* waiting = keepsList ? p.String("waiting") : nullptr;
     if (!p.ok()) return;
     (*user)["t"] = -1;
+    if (Team::Instance) Team::Instance->TeamDismiss();
     if (!keepsList) return;
     (*user)["tw"] = *waiting;
-    if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
+    RefreshWaitingBadges();
 }
 
 void SocketManager::OnTeamLeave(const net::Json&) {
@@ -200,17 +213,18 @@ void SocketManager::OnTeamList(const net::Json& e) {
                 break;
             }
     if (!p.ok()) return;
-    spdlog::debug("\"teamList\": {} teams, no team list to show them in", data->size());
+    if (Team::Instance) Team::Instance->TeamListLoad(*data);
 }
 
 void SocketManager::OnTeamFind(const net::Json& e) {
     EventPayload p("teamFind", e);
-    p.Object("data");
+    const net::Json* data = p.Object("data");
     if (!p.ok()) return;
-    spdlog::debug("\"teamFind\": no team list to show the result in");
+    if (Team::Instance) Team::Instance->TeamListFound(*data);
 }
 
 void RegisterTeamComponents() {
+    Team::Register();
     for (auto [event, handler] : std::initializer_list<std::pair<const char*, SocketManager::EventHandler>>{
              {"teamShow", &SocketManager::OnTeamShow},
              {"teamAccept", &SocketManager::OnTeamAccept},

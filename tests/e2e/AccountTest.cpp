@@ -47,8 +47,13 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
         ASSERT_TRUE(client.ClickWhenReady("//ProfileSigninOkeyBtn"));
         ASSERT_TRUE(client.WaitFor(Json{{"cmd", "state"}}, ClientProcess::SignedIn, 5)) << client.Log();
         EXPECT_EQ(client.Send(Json{{"cmd", "state"}})["user"]["u"], name);
-        EXPECT_EQ(client.Text("//usernameText"), name);  // the profile shows the new user
-        ASSERT_TRUE(client.ClickWhenReady("//CloseBtn"));
+        // A new account's daily reward waits: the settings pop-up closes for the daily screen; taking the
+        // reward brings the main screen back.
+        ASSERT_TRUE(client.WaitFor(
+            Json{{"cmd", "get"}, {"path", "//Daily"}}, [](const Json& a) { return a.value("ok", false); }, 5))
+            << client.Log();
+        EXPECT_FALSE(client.Shown("//Settings"));
+        ASSERT_TRUE(client.ClickWhenReady("//TakeBtn"));
         ASSERT_TRUE(client.WaitFor(
             Json{{"cmd", "get"}, {"path", "//coinText"}},
             [](const Json& a) { return a.value("text", "0") != "0"; }, 5));

@@ -174,7 +174,7 @@ bool ClientProcess::Shown(const std::string& path) {
     return a.value("ok", false) && a.value("visible", false);
 }
 
-bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& password) {
+bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& password, bool leaveDaily) {
     if (!WaitForScene("Menu", 10) || !ClickWhenReady("//SettingsBtn") || !ClickWhenReady("//ProfileBtn") ||
         !ClickWhenReady("//ProfileSignupBtn"))
         return false;
@@ -190,15 +190,65 @@ bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& 
     // The close button steps back from the profile to the settings menu, then closes the pop-up.
     for (int i = 0; i < 3 && Send(Json{{"cmd", "get"}, {"path", "//Settings"}}).value("ok", false); ++i)
         if (!ClickWhenReady("//CloseBtn")) return false;
+    // A new account's daily reward waits: it is taken plainly, which brings the main screen back.
+    if (leaveDaily)
+        return WaitFor(
+            Json{{"cmd", "get"}, {"path", "//Daily"}}, [](const Json& a) { return a.value("ok", false); }, 5);
+    if (Shown("//Daily") && !ClickWhenReady("//TakeBtn")) return false;
     // A confirmation may still be open over the main screen.
     while (Send(Json{{"cmd", "click"}, {"path", "//NotificationClose"}}).value("ok", false))
         Send(Json{{"cmd", "wait"}, {"seconds", 0.5}});
     return true;
 }
 
+ClientProcess::Usage ClientProcess::CurrentUsage() const {
+    Usage usage;
+    if (pid_ <= 0) return usage;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // The fields after the command name in parentheses: utime and stime are the 12th and 13th.
+    size_t close = text.rfind(')');
+    if (close != std::string::npos) {
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12) ticks += std::stol(field);
+        usage.cpuSeconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) usage.peakRssMb = std::stod(line.substr(6)) / 1024.0;
+    usage.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    return usage;
+}
+
+bool ClientProcess::LeaveResultScreen(double seconds) {
+    return WaitFor(
+        Json{{"cmd", "scene"}},
+        [&](const Json& a) {
+            if (a.value("scene", "") == "Menu") return true;
+            if (Shown("//AdSkipBtn"))
+                Send(Json{{"cmd", "click"}, {"path", "//AdSkipBtn"}});
+            else if (!Shown("//AdOverlay"))
+                Send(Json{{"cmd", "click"}, {"path", "//WinLoseHomeBtn"}});
+            return false;
+        },
+        seconds, 0.3);
+}
+
 std::string ClientProcess::Text(const std::string& path) {
     Json a = Send(Json{{"cmd", "get"}, {"path", path}});
     return a.contains("text") && a["text"].is_string() ? a["text"].get<std::string>() : std::string();
+}
+
+std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
+                                              std::vector<std::string> extra) {
+    std::vector<std::string> argv = {
+        ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
+    for (auto& a : extra) argv.push_back(a);
+    return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
+                                           dataDir + "/client.log");
 }
 
 std::string ClientProcess::Log() const {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,12 @@ class ClientProcess {
     // when it was still running (it is then killed).
     int Quit(std::chrono::seconds timeout = std::chrono::seconds(10));
     pid_t pid() const { return pid_; }
+    // What the process has cost so far: CPU seconds (user + system), peak resident memory in MB, and
+    // the seconds since it started; all -1 when it is not running.
+    struct Usage {
+        double cpuSeconds = -1, peakRssMb = -1, wallSeconds = -1;
+    };
+    Usage CurrentUsage() const;
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
@@ -48,8 +55,12 @@ class ClientProcess {
     // wire their buttons only after their opening animation, as a person would wait for them.
     bool ClickWhenReady(const std::string& path, double seconds = 5, double settle = 0.8);
     bool Type(const std::string& path, const std::string& text);
-    // Signs a new account up and in through the settings pop-up, and closes the pop-up.
-    bool SignUpAndIn(const std::string& username, const std::string& password);
+    // Signs a new account up and in through the settings pop-up, and closes the pop-up. The daily reward
+    // that waits for a new account is taken plainly, unless `leaveDaily` (its screen then stays open).
+    bool SignUpAndIn(const std::string& username, const std::string& password, bool leaveDaily = false);
+    // From a match's result screen back to the menu: an advert showing over it is skipped once it can
+    // be, then the home button is pressed. True once the menu scene is back within `seconds`.
+    bool LeaveResultScreen(double seconds = 20);
     // True when a "state" answer carries a signed-in user record.
     static bool SignedIn(const Json& state);
     // True when the element at `path` exists and is active in the hierarchy.
@@ -63,10 +74,16 @@ class ClientProcess {
     void Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env);
 
     pid_t pid_ = -1;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     int toChild_ = -1;
     int fromChild_ = -1;
     std::string buffer_;
     std::string logPath_;
 };
+
+// A client on the real clock (no fixed frame time, no lock-step), as players run it: `discsoccer
+// --headless --control` for the server at `url` with `dataDir`, and `extra` arguments.
+std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
+                                              std::vector<std::string> extra = {});
 
 }  // namespace e2e

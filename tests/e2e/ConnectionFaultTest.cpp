@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,19 +16,10 @@
 #include "support/TestServer.h"
 
 using e2e::ClientProcess;
+using e2e::RealTimeClient;
 using Json = ClientProcess::Json;
 
 namespace {
-
-// A client on the real clock (no fixed frame time, no lock-step), as players run it.
-std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
-                                              std::vector<std::string> extra = {}) {
-    std::vector<std::string> argv = {
-        ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
-    for (auto& a : extra) argv.push_back(a);
-    return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
-                                           dataDir + "/client.log");
-}
 
 bool SignedInWithoutRoom(const Json& s) {
     return s.value("connected", false) && ClientProcess::SignedIn(s) && s["room"].is_null() &&
@@ -54,6 +46,12 @@ class ConnectionFault : public ::testing::Test {
         ASSERT_TRUE(person->SignUpAndIn(name, "şifre-123")) << person->Log();
     }
     void TearDown() override {
+        if (person) {
+            auto u = person->CurrentUsage();
+            std::printf(
+                "person's client on the real clock: %.1f s of CPU in %.0f s (%.1f %%), peak RSS %.1f MB\n",
+                u.cpuSeconds, u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
+        }
         person.reset();
         bot.reset();
         proxy.reset();

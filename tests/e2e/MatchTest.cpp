@@ -13,34 +13,17 @@
 #include <string>
 
 #include "ClientProcess.h"
+#include "MatchScreens.h"
 #include "PitchDriver.h"
 #include "support/TestServer.h"
 
 using e2e::ClientProcess;
+using e2e::ResultScreen;
+using e2e::Score;
+using e2e::ScreenFor;
 using Json = ClientProcess::Json;
 
 namespace {
-
-constexpr const char* kScreens[] = {"WinScreen", "LoseScreen", "DrawScreen"};
-
-// The result screen showing, "" while none is.
-std::string ResultScreen(ClientProcess& c) {
-    for (const char* s : kScreens)
-        if (c.Shown(std::string("//") + s)) return s;
-    return "";
-}
-
-std::string Score(ClientProcess& c) {
-    return c.Text("//redGoalText") + ":" + c.Text("//blueGoalText");
-}
-
-// The screen a side must see for a score "r:b".
-std::string ScreenFor(const std::string& team, const std::string& score) {
-    int red = std::stoi(score.substr(0, score.find(':'))),
-        blue = std::stoi(score.substr(score.find(':') + 1));
-    int mine = team == "red" ? red : blue, theirs = team == "red" ? blue : red;
-    return mine > theirs ? "WinScreen" : mine < theirs ? "LoseScreen" : "DrawScreen";
-}
 
 // The league table row of `user` on the play screen, {points, wins} as shown; empty while not listed.
 // A row's name label reads "<rank>. <user name>".
@@ -175,9 +158,9 @@ TEST(Match, APersonAndTheBotPlayToAGoalTheirResultsAndBackHome) {
             std::printf("match %d %s (%s), screenshots in %s\n", match + 1, personScore.c_str(), team.c_str(),
                         shots.c_str());
 
-            // Home: the person presses the button, the bot goes by itself and queues again.
-            ASSERT_TRUE(person.ClickWhenReady("//WinLoseHomeBtn"));
-            ASSERT_TRUE(person.WaitForScene("Menu", 10)) << person.Log();
+            // Home: the person skips the advert and presses the button, the bot goes by itself and queues
+            // again.
+            ASSERT_TRUE(person.LeaveResultScreen()) << person.Log();
             ASSERT_TRUE(bot.WaitForScene("Menu", 15)) << bot.Log();
         }
         ASSERT_TRUE(goal) << "no goal in three matches";

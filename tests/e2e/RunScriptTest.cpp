@@ -191,6 +191,5 @@ TEST(RunScript, APersonOnTheRealClockPlaysTheBotToTheEndInRealTime) {
     std::printf("real-run match: %s %s, clock ran %.0f s in %.1f s with %d goals; bot peak RSS %.1f MB\n",
                 screen.c_str(), finalScore.c_str(), ran, wallAtLastRead, goals, rss);
 
-    ASSERT_TRUE(person.ClickWhenReady("//WinLoseHomeBtn"));
-    EXPECT_TRUE(person.WaitForScene("Menu", 10));
+    EXPECT_TRUE(person.LeaveResultScreen());
 }

@@ -11,6 +11,7 @@
 //   cut-clients   close the client end of every frozen connection and keep its server end open, so the
 //                 server still holds a half-open connection while the client makes a new one
 //   delay MS      hold every chunk MS milliseconds before forwarding it (0: none)
+//   refuse        stop listening and close every connection: new ones are refused (the server is gone)
 //   count         the number of connections open now
 // Standard input closing ends the proxy.
 const net = require('node:net');
@@ -82,6 +83,10 @@ const commands = {
     if (!Number.isFinite(value) || value < 0) throw new Error('delay needs milliseconds');
     delayMs = value;
     return `delay ${value}`;
+  },
+  refuse() {
+    server.close();
+    return `refusing; ${commands.drop()}`;
   },
   count() {
     return `${links.size} open`;

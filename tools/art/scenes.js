@@ -347,4 +347,4 @@ function sprites() {
   ];
 }
 
-module.exports = { sprites, ball, discSprite, boldText };
+module.exports = { sprites, ball, discSprite, boldText, drawLogo };

@@ -138,12 +138,26 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv, const e
         }
     }
 
+    if (settings.rewardsUrl.empty()) settings.rewardsUrl = HttpAddressOf(settings.serverUrl);
     if (settings.dataDir.empty()) settings.dataDir = configDir;
     std::error_code ec;
     if (auto absolute = std::filesystem::absolute(settings.dataDir, ec); !ec) {
         settings.dataDir = absolute.lexically_normal();
     }
     return settings;
+}
+
+}  // namespace app
+
+namespace app {
+
+std::string AdsServiceUrl(const Settings& settings) {
+    if (!settings.adsUrl.empty()) return settings.adsUrl;
+    const std::string& server = settings.serverUrl;
+    bool secure = server.starts_with("wss://");
+    std::string_view rest = std::string_view(server).substr(secure ? 6 : server.starts_with("ws://") ? 5 : 0);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    return std::string(secure ? "https://" : "http://") + std::string(rest);
 }
 
 }  // namespace app

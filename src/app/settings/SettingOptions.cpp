@@ -60,6 +60,13 @@ Result ApplyAdsGameId(Settings& s, std::string_view v) {
     return std::nullopt;
 }
 
+Result ApplyAdsUrl(Settings& s, std::string_view v) {
+    if (auto bad = CheckUrl(v, {"http://", "https://"}, "an http:// or https:// address with a host"))
+        return bad;
+    s.adsUrl = v;
+    return std::nullopt;
+}
+
 Result ApplyRewardsUrl(Settings& s, std::string_view v) {
     if (auto bad = CheckUrl(v, {"http://", "https://"}, "an http:// or https:// address with a host"))
         return bad;
@@ -151,8 +158,10 @@ constexpr SettingOption kOptions[] = {
      "ws://127.0.0.1:3000", ApplyServer},
     {"--ads-game-id", "DISCSOCCER_ADS_GAME_ID", "ads-game-id", "ID",
      "Game identifier at the advertising service.", "0000000", ApplyAdsGameId},
+    {"--ads-url", "DISCSOCCER_ADS_URL", "ads-url", "URL",
+     "Address of the advertising service (http:// or https://).", "the game server's host", ApplyAdsUrl},
     {"--rewards-url", "DISCSOCCER_REWARDS_URL", "rewards-url", "URL",
-     "Base address of the league reward pictures (http:// or https://).", "http://127.0.0.1:3000",
+     "Base address of the league reward pictures (http:// or https://).", "the --server address over http",
      ApplyRewardsUrl},
     {"--window", "DISCSOCCER_WINDOW", "window", "WxH", "Window size in pixels.", "1280x720", ApplyWindow},
     {"--data-dir", "DISCSOCCER_DATA_DIR", "data-dir", "DIR",
@@ -178,6 +187,12 @@ constexpr SettingOption kOptions[] = {
 };
 
 }  // namespace
+
+std::string HttpAddressOf(std::string_view serverUrl) {
+    const bool secure = serverUrl.starts_with("wss://");
+    std::string_view rest = serverUrl.substr(secure ? 6 : serverUrl.starts_with("ws://") ? 5 : 0);
+    return (secure ? "https://" : "http://") + std::string(rest.substr(0, rest.find_first_of("/?#")));
+}
 
 std::span<const SettingOption> SettingOptions() {
     return kOptions;

@@ -27,4 +27,8 @@ std::span<const SettingOption> SettingOptions();
 const SettingOption* FindOptionByFlag(std::string_view flag);
 const SettingOption* FindOptionByConfigKey(std::string_view key);
 
+// The HTTP address of the game server at `serverUrl` (ws:// or wss://): the same host and port over
+// http:// or https://, without a path.
+std::string HttpAddressOf(std::string_view serverUrl);
+
 }  // namespace app

@@ -12,11 +12,14 @@ namespace app {
 // How the client runs. Each value comes from the command line, else the environment, else the config
 // file, else the default written here (which points at the local reference server).
 struct Settings {
-    std::string serverUrl = "ws://127.0.0.1:3000";     // game server, ws:// or wss://
-    std::string adsGameId = "0000000";                 // advertising service game identifier
-    std::string rewardsUrl = "http://127.0.0.1:3000";  // base address of the league reward pictures
-    int windowWidth = 1280;                            // pixels
-    int windowHeight = 720;                            // pixels
+    std::string serverUrl = "ws://127.0.0.1:3000";  // game server, ws:// or wss://
+    std::string adsGameId = "0000000";              // advertising service game identifier
+    std::string adsUrl;                             // advertising service, http(s); "" = the game server's
+    // Base address of the league reward pictures; when not given, ParseSettings makes it the game server's
+    // own address over HTTP (ws://host:port gives http://host:port, wss:// gives https://).
+    std::string rewardsUrl;
+    int windowWidth = 1280;             // pixels
+    int windowHeight = 720;             // pixels
     std::filesystem::path dataDir;      // absolute; prefs and credential; default the config folder
     bool headless = false;              // no window, no audio device
     bool control = false;               // JSON-lines control interface on stdin/stdout
@@ -38,5 +41,9 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv, const e
 
 // Every flag with its environment variable, config key and default, for --help.
 std::string HelpText();
+
+// The advertising service's address: `adsUrl`, or else the game server's host over http:// (wss:// gives
+// https://), without a path.
+std::string AdsServiceUrl(const Settings& settings);
 
 }  // namespace app

@@ -38,6 +38,26 @@ Rect FitAspect(const Rect& r, int width, int height) {
     return {min, min + fit};
 }
 
+// The pixel bounds of `rect`, grown by half its size on each side: what an element draws stays within
+// that (a text's lines may reach a little past its rect, its shadow a few pixels more).
+SDL_FRect DrawnBounds(const Rect& rect, const ui::Affine& toPixels) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec2 p : {rect.min, rect.max, Vec2{rect.min.x, rect.max.y}, Vec2{rect.max.x, rect.min.y}}) {
+        Vec2 q = toPixels.Apply(p);
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    float w = maxX - minX, h = maxY - minY;
+    return {minX - w * 0.5f, minY - h * 0.5f, w * 2.0f, h * 2.0f};
+}
+
+// False only when the element surely draws nothing inside `clip` (NaN bounds are drawn, and refused later).
+bool MayShowIn(const SDL_FRect& bounds, const SDL_Rect& clip) {
+    return !(
+        bounds.x > static_cast<float>(clip.x + clip.w) || bounds.y > static_cast<float>(clip.y + clip.h) ||
+        bounds.x + bounds.w < static_cast<float>(clip.x) || bounds.y + bounds.h < static_cast<float>(clip.y));
+}
+
 TextTextures::Align AlignOf(Text::Align a) {
     switch (a) {
         case Text::Align::Left:
@@ -56,6 +76,7 @@ void Renderer::Draw(SceneManager& scenes, const Resources& resources) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     texts_.BeginFrame(resources);
+    sprites_.ReleaseUnused();
     SDL_RenderSetClipRect(sdl_, nullptr);
     clips_.clear();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -143,12 +164,15 @@ void Renderer::DrawElement(const GameObject& o) {
     Rect rect = ui::WorldRect(o);
     ui::Affine toPixels = canvasToPixels_ * ui::WorldMatrix(o);
     const ScrollRect* scroll = nullptr;
+    // Inside a scroll view, the rows scrolled out of it are not drawn at all (its children still are
+    // looked at: they may lie elsewhere).
+    const bool shown = clips_.empty() || MayShowIn(DrawnBounds(rect, toPixels), clips_.back());
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get())) {
-            DrawImage(*image, rect, toPixels);
+            if (shown) DrawImage(*image, rect, toPixels);
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-            DrawText(*text, rect, toPixels);
+            if (shown) DrawText(*text, rect, toPixels);
         } else if (auto* sr = dynamic_cast<const ScrollRect*>(c.get())) {
             scroll = sr;
         }

@@ -1,6 +1,9 @@
 #include "PhysicsBody.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
+#include <chrono>
 
 #include "Collider2D.h"
 #include "PhysicsWorld.h"
@@ -13,7 +16,9 @@ PhysicsBody::PhysicsBody(PhysicsWorld& world, b2Body* body, GameObject& object, 
       object_(&object),
       alive_(object.handle()),
       owner_(owner),
-      lastWritten_(object.position()) {}
+      lastWritten_(object.position()),
+      goodPosition_(body->GetPosition()),
+      goodVelocity_(body->GetLinearVelocity()) {}
 
 b2Fixture* PhysicsBody::AddShape(Collider2D& collider, const b2Shape& shape) {
     b2FixtureDef def;
@@ -48,6 +53,10 @@ void PhysicsBody::ApplyMass() {
 }
 
 void PhysicsBody::Teleport(Vec2 position) {
+    if (!IsFinite(position)) {
+        ReportNonFinite(*object_, "position");
+        return;
+    }
     body_->SetTransform(ToB2(position), 0.0f);
     lastWritten_ = position;
 }
@@ -62,6 +71,40 @@ void PhysicsBody::WriteBack() {
     if (!alive_ || body_->GetType() == b2_staticBody || !body_->IsEnabled()) return;
     object_->SetPosition(FromB2(body_->GetPosition()));
     lastWritten_ = object_->position();
+}
+
+void PhysicsBody::KeepGoodState() {
+    const b2Vec2& p = body_->GetPosition();
+    const b2Vec2& v = body_->GetLinearVelocity();
+    if (!IsFinite(p) || !IsFinite(v)) return;
+    goodPosition_ = p;
+    goodVelocity_ = v;
+}
+
+bool PhysicsBody::RestoreIfNotFinite() {
+    if (IsFinite(body_->GetPosition()) && IsFinite(body_->GetLinearVelocity())) return false;
+    body_->SetTransform(goodPosition_, 0.0f);
+    body_->SetLinearVelocity(goodVelocity_);
+    return true;
+}
+
+void ReportNonFinite(const GameObject& object, const char* what) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point loggedAt;
+    static int unlogged = 0;
+    Clock::time_point now = Clock::now();
+    if (loggedAt != Clock::time_point{} && now - loggedAt < std::chrono::seconds(1)) {
+        ++unlogged;
+        return;
+    }
+    if (unlogged > 0)
+        spdlog::warn(
+            "physics: a non-finite {} for \"{}\" refused or undone ({} more since the last such line)", what,
+            object.name(), unlogged);
+    else
+        spdlog::warn("physics: a non-finite {} for \"{}\" refused or undone", what, object.name());
+    loggedAt = now;
+    unlogged = 0;
 }
 
 void PhysicsBody::Orphan() {

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <vector>
 
 #include "../GameObject.h"
@@ -39,6 +40,11 @@ class PhysicsBody {
     void FollowObject();
     // After a step: writes the simulated position into the object.
     void WriteBack();
+    // Before a step: remembers the body's position and velocity as its last good state (when finite).
+    void KeepGoodState();
+    // After a step: true when the step left the body's position or velocity NaN or infinite; it is then
+    // put back to its last good state.
+    bool RestoreIfNotFinite();
     // Cuts every component's link to this body; called just before the Box2D body goes away.
     void Orphan();
 
@@ -50,7 +56,18 @@ class PhysicsBody {
     Rigidbody2D* owner_;
     std::vector<Collider2D*> colliders_;
     Vec2 lastWritten_;
+    b2Vec2 goodPosition_, goodVelocity_;
 };
+
+inline bool IsFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool IsFinite(const b2Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+// Logs that a non-finite `what` for the body of `object` was refused or undone; at most one line a
+// second for the whole program, with the count of the ones in between.
+void ReportNonFinite(const GameObject& object, const char* what);
 
 inline b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};

@@ -125,11 +125,16 @@ void PhysicsWorld::Step(float dt) {
             continue;
         }
         b->FollowObject();
+        b->KeepGoodState();
     }
     w.recorder.recording = true;
     w.world.Step(dt, 8, 3);
     w.recorder.recording = false;
-    for (auto& b : w.bodies) b->WriteBack();
+    for (auto& b : w.bodies) {
+        // A NaN spreads through contacts to every body it meets: put each one it reached back.
+        if (b->RestoreIfNotFinite()) ReportNonFinite(b->object(), "position or velocity after a step");
+        b->WriteBack();
+    }
 
     // Hooks may move bodies or make new ones; the next step's contacts go to a fresh list.
     w.delivering.swap(w.recorder.events);

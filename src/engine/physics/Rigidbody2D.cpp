@@ -26,6 +26,7 @@ Vec2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::SetPosition(Vec2 position) {
+    if (!IsFinite(position)) return ReportNonFinite(gameObject(), "position");
     gameObject().SetPosition(position);
     if (body_) body_->Teleport(gameObject().position());
 }
@@ -35,11 +36,13 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    if (!IsFinite(velocity)) return ReportNonFinite(gameObject(), "velocity");
     velocityWithoutWorld_ = velocity;
     if (body_) body_->b2()->SetLinearVelocity(ToB2(velocity));
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
+    if (!IsFinite(force)) return ReportNonFinite(gameObject(), "force");
     if (body_) body_->b2()->ApplyForceToCenter(ToB2(force), true);
 }
 

@@ -15,7 +15,9 @@ enum class BodyType { Dynamic, Kinematic, Static };
 // body) are its shapes. The body is made when the component wakes, follows its object when code moves
 // the object between steps, writes its position back into the object after every step, and is removed
 // when the component is destroyed. Bodies never sleep and never rotate (the game turns objects itself).
-// Without an installed physics world the setters only move the object.
+// Without an installed physics world the setters only move the object. No body ever holds a NaN or an
+// infinity: the setters refuse one, and a step that produces one puts the body back to its state
+// before the step (both logged, at most a line a second).
 class Rigidbody2D : public Component {
   public:
     // Set before the component wakes (templates do); afterwards use the setters.

@@ -6,6 +6,7 @@
 
 #include "BackendTestSupport.h"
 #include "engine/Camera.h"
+#include "engine/backend/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -269,6 +270,31 @@ TEST_F(CanvasDraw, ScrollRectClipsItsChildren) {
     EXPECT_PRED2(Near, AtCanvas(*shot, 585, 525), kBlack);  // left of the view, content goes on there
     EXPECT_PRED2(Near, AtCanvas(*shot, 900, 780), kBlack);  // above it
     EXPECT_PRED2(Near, AtCanvas(*shot, 1575, 375), kBlue);
+}
+
+TEST_F(CanvasDraw, AScrollViewDrawsOnlyTheRowsInsideIt) {
+    GameObject& canvas = NewCanvas();
+    auto& view = Place(canvas, "View", {300, 300}, {900, 300});
+    view.AddComponent<engine::ScrollRect>();
+    auto& content = Place(view, "Content", {0, -2700}, {900, 3000});
+    for (int i = 0; i < 100; ++i) {  // rows 30 units tall from the top; the view shows ten
+        auto& row = Place(content, "Row" + std::to_string(i), {0, 2970.0f - 30.0f * i}, {900, 30});
+        row.AddComponent<engine::Text>().text = "satır " + std::to_string(i);
+    }
+    auto& later = Place(content, "Beside", {1000, 2900}, {200, 60});  // outside the view, but its child is in
+    auto& inside = Place(later, "Inside", {-900, -20}, {300, 50});
+    inside.AddComponent<Image>().color = {0, 1, 0, 1};
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    {
+        engine::Renderer renderer(sdl);
+        renderer.Draw(app_->scenes(), app_->resources());
+        EXPECT_LE(renderer.cachedTextCount(), 12u) << "rows scrolled out of view are not rendered";
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+    auto shot = Shot();
+    EXPECT_PRED2(Near, AtCanvas(*shot, 550, 505), kGreen);
 }
 
 TEST_F(CanvasDraw, CanvasesStackBySortingOrderAcrossScenesAndSkipInactive) {

@@ -140,3 +140,15 @@ TEST_F(Account, AfterAReconnectTheSignInIsSentAgainAndARefusalSignsOutHere) {
                                                         "ConnectionLost", "ConnectionRestored", "SignedOut",
                                                         "NotificationArrived userOnline"}));
 }
+
+TEST_F(Account, ASessionTheServerEndsSignsOutHereAndIsNotResumed) {
+    EnterMenu();
+    SignIn();
+    notices->lines.clear();
+    socket().InjectDisconnect("io server disconnect", /*willRetry=*/false);
+    app->Frame(0.02f);
+    EXPECT_EQ(UserManager::user, nullptr);
+    EXPECT_TRUE(SocketManager::Instance->connectionEnded);
+    EXPECT_EQ(socket().Preamble(), "");
+    EXPECT_EQ(notices->lines, (std::vector<std::string>{"SignedOut", "ConnectionLost"}));
+}

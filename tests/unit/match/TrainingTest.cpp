@@ -351,3 +351,27 @@ TEST_F(SignedInTrainingTest, YesSendsTrainingExitAndStaysUntilTheAnswerLoadsTheM
     EXPECT_EQ(app->scenes().activeName(), "Menu");
     EXPECT_EQ(Offline::Instance, nullptr);
 }
+
+TEST_F(SignedInTrainingTest, LeavingNeverWaitsForAServerThatCannotAnswer) {
+    ASSERT_TRUE(socket);
+    // Connected, but the answer never comes: the menu loads after the wait.
+    socket->SetConnected(true);
+    offline().BackBtn();
+    Seconds(0.7);
+    offline().BackYesBtn();
+    Seconds(Offline::kExitWaitSeconds - 0.5f);
+    EXPECT_EQ(app->scenes().activeName(), "Offline");
+    Seconds(0.6);
+    EXPECT_EQ(app->scenes().activeName(), "Menu");
+}
+
+TEST_F(SignedInTrainingTest, WithoutAConnectionLeavingLoadsTheMenuAtOnce) {
+    ASSERT_TRUE(socket);
+    socket->SetConnected(false);
+    offline().BackBtn();
+    Seconds(0.7);
+    offline().BackYesBtn();
+    Frames(2);
+    EXPECT_EQ(app->scenes().activeName(), "Menu");
+    EXPECT_THAT(socket->Emits(), ::testing::Not(::testing::Contains(::testing::HasSubstr("trainingExit"))));
+}

@@ -54,7 +54,7 @@ TEST_F(MenuSceneTest, TheMenuSceneHoldsTheShellTheMusicTheLightsAndTheMainScreen
     EXPECT_EQ(Menu::Instance->canvas->name(), "Canvas");
     EXPECT_NE(Menu::Instance->notificationClip, nullptr);
     for (const std::string& t : {Menu::Instance->notificationTemplate, Menu::Instance->notificationDCTemplate,
-                                 Menu::Instance->userManagerTemplate, Menu::Instance->placeholderTemplate,
+                                 Menu::Instance->userManagerTemplate,
                                  Constants::NotificationLoginTemplate()})
         EXPECT_NE(app->resources().GetTemplate(t), nullptr) << t;
     ASSERT_NE(Camera::main(), nullptr);

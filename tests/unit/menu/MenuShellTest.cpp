@@ -71,16 +71,12 @@ TEST_F(MenuSceneTest, FullScreensReplaceTheCurrentOneUnderTheirTableName) {
     EXPECT_EQ(CurrentScreen(), "Main");
 }
 
-TEST_F(MenuSceneTest, APlaceholderScreenIsTitledAfterItsScreenAndGoesBackToMain) {
-    GameObject* team = Menu::Instance->OpenScreen(Menu::kTeam);
-    ASSERT_NE(team, nullptr);
-    if (app->resources().GetTemplate("Team")) GTEST_SKIP() << "the team screen is built";
+TEST_F(MenuSceneTest, AScreenWhoseTemplateIsMissingKeepsTheScreenShowing) {
+    Menu::Instance->screens[7] = "NoSuchScreen";  // as in an install that lost a file
+    EXPECT_EQ(Menu::Instance->OpenScreen(7), nullptr);
     app->Frame(0.02f);
-    EXPECT_EQ(TextOf("titleText").text, "TAKIM");
-    Click("BackBtn");
-    EXPECT_EQ(CurrentScreen(), "Team");  // the press animation runs first
-    RunFor(0.22);
     EXPECT_EQ(CurrentScreen(), "Main");
+    EXPECT_EQ(CountNamed("Main"), 1);
 }
 
 TEST_F(MenuSceneTest, SettingsOpenTwiceMakesTwoPopupsOverTheMainScreenAndTheSecondIsThePopup) {

@@ -21,6 +21,8 @@ TEST(NotificationText, KnownCodesShowTheirTurkishTextAndAnythingElseIsShownAsGiv
         {"emailInUse", "E-POSTA ADRESİ KULLANILIYOR"},
         {"emptyLeague", "BU LİGDE HİÇ KİMSE YOK"},
         {"userNotFound", "KULLANICI BULUNAMADI"},
+        {"usernameCannotNull", "KULLANICI ADI BOŞ BIRAKILAMAZ"},
+        {"usernameMin3Character", "KULLANICI ADI EN AZ 3 KARAKTER OLMALI"},
         {"alreadySentRequest", "DAHA ÖNCE İSTEK GÖNDERDİNİZ"},
         {"alreadyFriends", "ZATEN ARKADAŞSINIZ"},
         {"alreadyAccepted", "İSTEĞİNİZ ÖNCEDEN KABUL EDİLDİĞİ İÇİN TEKRAR KABUL EDEMEZSİNİZ"},
@@ -38,11 +40,16 @@ TEST(NotificationText, KnownCodesShowTheirTurkishTextAndAnythingElseIsShownAsGiv
         {"pleaseLogin", "LÜTFEN GİRİŞ YAPINIZ"},
         {"successSignin", "GİRİŞ YAPILDI"},
         {"successSignup", "KAYIT OLUŞTURULDU. LÜTFEN GİRİŞ YAPIN"},
+        // The team screens' own codes.
+        {"teamCreated", "TAKIMIN KURULDU"},
+        {"teamNameEmpty", "LÜTFEN BİR TAKIM ADI YAZ"},
+        {"teamNameMin3Character", "TAKIM ADI EN AZ 3 KARAKTER OLMALI"},
+        {"pleaseSelectTeamIcon", "LÜTFEN BİR TAKIM ARMASI SEÇ"},
         // Not in the table: shown unchanged, including codes that have no text of their own.
         {"Bu ligde kimse yok", "Bu ligde kimse yok"},
         {"YETERSİZ BİLET", "YETERSİZ BİLET"},
         {"fillEmptyFields", "fillEmptyFields"},
-        {"usernameMin3Character", "usernameMin3Character"},
+        {"passwordMin3Character", "passwordMin3Character"},
         {"", ""},
         // Codes are compared exactly.
         {"Offline", "Offline"},

@@ -172,7 +172,7 @@ TEST_F(SettingsTest, SigninFormReportsTheFirstBrokenRuleOrSendsTheTextsAsTypedAn
     };
     const Case cases[] = {
         {"", "", "fillEmptyFields"},
-        {"al", "x", "usernameMin3Character"},
+        {"al", "x", "KULLANICI ADI EN AZ 3 KARAKTER OLMALI"},
         {"ali", "pw", "passwordMin3Character"},
         {" Ali 😀 ", "p\"w\\d", ""},
     };

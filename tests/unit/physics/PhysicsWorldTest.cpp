@@ -1,6 +1,11 @@
 #include <cmath>
 
+#include <functional>
+#include <limits>
+#include <utility>
+
 #include "PhysicsFixture.h"
+#include "engine/physics/PhysicsBody.h"
 
 using engine::BodyType;
 using engine::Vec2;
@@ -163,4 +168,72 @@ TEST_F(PhysicsTest, AWorldReplacedUnderLiveBodiesLeavesThemHarmless) {
     Steps(2);
     engine::GameObject::Destroy(ball);
     Steps(1);  // its end hooks must not touch the freed world
+}
+
+namespace {
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+}  // namespace
+
+TEST_F(PhysicsTest, ANonFiniteForceVelocityOrPositionNeverReachesABody) {
+    auto& ball = Ball("top", {0.0f, 0.0f});
+    auto& disc = Ball("disc", {0.45f, 0.0f}, 0.25f, 2.0f);  // touching the ball
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const std::pair<const char*, std::function<void()>> bad[] = {
+        {"an infinite force",
+         [&] {
+             Rb(ball).AddForce({inf, 0.0f});
+         }},
+        {"a NaN force",
+         [&] {
+             Rb(ball).AddForce({0.0f, nan});
+         }},
+        {"a NaN velocity",
+         [&] {
+             Rb(ball).SetVelocity({nan, 1.0f});
+         }},
+        {"an infinite velocity",
+         [&] {
+             Rb(ball).SetVelocity({0.0f, -inf});
+         }},
+        {"a NaN position",
+         [&] {
+             Rb(ball).SetPosition({nan, 0.0f});
+         }},
+        {"an object moved to infinity",
+         [&] {
+             ball.localPosition = {inf, 0.0f};
+         }},
+    };
+    for (const auto& [what, apply] : bad) {
+        Rb(ball).SetPosition({0.0f, 0.0f});
+        Rb(ball).SetVelocity({-1.0f, 0.0f});
+        apply();
+        Steps(1);
+        EXPECT_TRUE(Finite(Rb(ball).position()) && Finite(Rb(disc).position())) << what;
+        EXPECT_TRUE(Finite(ball.localPosition)) << what;
+        EXPECT_NEAR(Rb(ball).velocity().x, -1.0f, 0.5f) << what;
+    }
+}
+
+TEST_F(PhysicsTest, AStepThatLeavesABodyNonFinitePutsEveryBodyItReachedBack) {
+    auto& ball = Ball("top", {0.0f, 0.0f});
+    auto& disc = Ball("disc", {0.45f, 0.0f}, 0.25f, 2.0f);  // touching: the solver pushes them apart
+    Rb(ball).SetVelocity({1.0f, 0.0f});
+    Steps(1);
+    Vec2 ballAt = Rb(ball).position(), discAt = Rb(disc).position();
+    Vec2 ballSpeed = Rb(ball).velocity();
+    // What no setter lets through, straight into the physics engine: an infinite push.
+    Rb(ball).EnsureBody()->b2()->ApplyForceToCenter({std::numeric_limits<float>::infinity(), 0.0f}, true);
+    Steps(1);
+    EXPECT_EQ(Rb(ball).position(), ballAt);
+    EXPECT_EQ(Rb(ball).velocity(), ballSpeed);
+    EXPECT_TRUE(Finite(Rb(disc).position()) && Finite(Rb(disc).velocity()));
+    EXPECT_LT((Rb(disc).position() - discAt).Length(), 0.1f);
+    // And it goes on from there: the contact does not hand the NaN on again.
+    Steps(20);
+    EXPECT_TRUE(Finite(Rb(ball).position()) && Finite(Rb(disc).position()));
+    EXPECT_TRUE(Finite(Rb(ball).velocity()) && Finite(Rb(disc).velocity()));
+    EXPECT_NE(Rb(ball).position(), ballAt);
 }

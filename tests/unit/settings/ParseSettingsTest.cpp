@@ -65,6 +65,20 @@ TEST_F(SettingsTest, DefaultsPointAtTheLocalServerAndTheConfigFolder) {
     EXPECT_TRUE(s->warnings.empty());
 }
 
+TEST_F(SettingsTest, TheRewardPicturesComeFromTheGameServerUnlessTheyAreGivenTheirOwnAddress) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--server", "ws://games.example:4000"}, "http://games.example:4000"},
+        {{"--server", "wss://games.example/socket.io?x=1"}, "https://games.example"},
+        {{"--server", "wss://[::1]:8443/"}, "https://[::1]:8443"},
+        {{"--server", "ws://a:1", "--rewards-url", "https://cdn.example/pics"}, "https://cdn.example/pics"},
+    };
+    for (const auto& [args, rewards] : cases) {
+        auto s = Parse(args);
+        ASSERT_TRUE(s) << args[1];
+        EXPECT_EQ(s->rewardsUrl, rewards) << args[1];
+    }
+}
+
 std::string WindowText(const Settings& s) {
     return std::to_string(s.windowWidth) + "x" + std::to_string(s.windowHeight);
 }
@@ -256,7 +270,7 @@ TEST_F(SettingsTest, HelpTextListsEveryFlagWithItsVariableAndDefault) {
         {"--data-dir", "/tmp/x", "DISCSOCCER_DATA_DIR", "<config dir>"},
         {"--server", "ws://h:1", "DISCSOCCER_SERVER", "ws://127.0.0.1:3000"},
         {"--ads-game-id", "42", "DISCSOCCER_ADS_GAME_ID", "0000000"},
-        {"--rewards-url", "http://h", "DISCSOCCER_REWARDS_URL", "http://127.0.0.1:3000"},
+        {"--rewards-url", "http://h", "DISCSOCCER_REWARDS_URL", "the --server address over http"},
         {"--config", "", "DISCSOCCER_CONFIG", "<config dir>/discsoccer.conf"},
         {"--bot", "", "DISCSOCCER_BOT", "off"},
         {"--bot-name", "b0t", "DISCSOCCER_BOT_NAME", "bot"},

@@ -1,0 +1,218 @@
+#include "HouseAds.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+#include "AdOverlay.h"
+#include "connection/SocketManager.h"
+#include "engine/App.h"
+#include "engine/GameObject.h"
+#include "engine/RuntimeSprite.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "net/Socket.h"
+
+using engine::GameObject;
+
+namespace {
+constexpr const char* kOverlayTemplate = "AdOverlay";
+constexpr std::chrono::seconds kMaxRetryDelay{300};
+constexpr double kMaxSeconds = 120.0;
+
+bool KnownPlacement(std::string_view name) {
+    return name == AdsManager::kInterstitial || name == AdsManager::kRewarded;
+}
+
+// A creative's path as the service may give it: below its own root, plain characters only, so a list
+// cannot send the client to another host or out of the service's folders.
+bool SafePath(std::string_view path) {
+    if (path.size() < 2 || path.size() > 200 || path[0] != '/' || path[1] == '/') return false;
+    if (path.find("..") != std::string_view::npos) return false;
+    for (char c : path)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+              c == '_' || c == '-' || c == '.'))
+            return false;
+    return true;
+}
+
+std::string TextOf(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::optional<double> Seconds(const nlohmann::json& v) {
+    if (!v.is_number()) return std::nullopt;
+    double s = v.get<double>();
+    if (!std::isfinite(s) || s < 0.0 || s > kMaxSeconds) return std::nullopt;
+    return s;
+}
+}  // namespace
+
+HouseAdsService::HouseAdsService(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
+    while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
+}
+
+HouseAdsService::~HouseAdsService() {
+    if (GameObject* o = overlay_.get()) {
+        if (auto* ad = o->GetComponent<AdOverlay>()) ad->Detach();
+        GameObject::Destroy(o);
+    }
+}
+
+void HouseAdsService::Initialize(const std::string& gameId, bool testMode) {
+    gameId_ = gameId;
+    if (testMode) spdlog::info("ads: test mode asked; the house adverts have none");
+    FetchPlacements();
+}
+
+void HouseAdsService::FetchPlacements() {
+    if (fetching_) return;
+    net::HttpRequest request;
+    request.url = baseUrl_ + "/ads/placements?game=" + net::HttpClient::Escape(gameId_);
+    request.maxBytes = kMaxListBytes;
+    request.onDone = [this](net::HttpResponse& r) { OnPlacements(r); };
+    fetching_ = http_.Start(std::move(request));
+}
+
+void HouseAdsService::OnPlacements(const net::HttpResponse& r) {
+    fetching_ = false;
+    if (!r.ok()) return RetryLater("the placements could not be fetched: " + r.error);
+    nlohmann::json list = nlohmann::json::parse(r.body, nullptr, false);
+    if (!list.is_object() || !list.contains("placements") || !list["placements"].is_array())
+        return RetryLater("the placements answer is not {\"placements\": [...]}");
+    for (const auto& entry : list["placements"]) {
+        if (!entry.is_object()) continue;
+        std::string name = TextOf(entry, "placement");
+        std::string creative = TextOf(entry, "creative");
+        auto seconds = entry.contains("seconds") ? Seconds(entry["seconds"]) : std::nullopt;
+        bool rewarded = name == AdsManager::kRewarded;
+        // A rewarded advert cannot be skipped, whatever the list says.
+        double skipAfter = -1.0;
+        bool skipOk = rewarded;
+        if (auto s = !rewarded && entry.contains("skipAfter") ? Seconds(entry["skipAfter"]) : std::nullopt) {
+            skipAfter = *s;
+            skipOk = true;
+        }
+        if (!KnownPlacement(name) || !SafePath(creative) || !seconds || *seconds < 1.0 || !skipOk) {
+            spdlog::warn("ads: a placement entry is left out: {}", entry.dump().substr(0, 200));
+            continue;
+        }
+        Placement* p = Find(name);
+        if (!p) p = &placements_.emplace_back(Placement{name});
+        if (p->creative != creative) p->sprite.reset();  // a new picture: load it again
+        p->creative = creative;
+        p->seconds = *seconds;
+        p->skipAfter = rewarded ? -1.0 : std::min(skipAfter, *seconds);
+        if (!p->sprite && !p->loading) FetchCreative(*p);
+    }
+    if (placements_.empty()) spdlog::info("ads: the service offers no placement to game \"{}\"", gameId_);
+}
+
+void HouseAdsService::FetchCreative(Placement& p) {
+    auto pixels = std::make_shared<engine::SpritePixels>();
+    net::HttpRequest request;
+    request.url = baseUrl_ + p.creative;
+    request.maxBytes = kMaxCreativeBytes;
+    request.timeoutSeconds = 20.0;
+    // Decoding a large picture takes milliseconds: it is done on the download's thread.
+    request.onWorker = [pixels](net::HttpResponse& r) {
+        if (!engine::DecodePng(r.body, kMaxCreativeSide, *pixels, r.error)) pixels->rgba.clear();
+        r.body.clear();
+        r.body.shrink_to_fit();
+    };
+    request.onDone = [this, name = p.name, url = request.url, pixels](net::HttpResponse& r) {
+        Placement* placement = Find(name);
+        if (!placement) return;
+        placement->loading = false;
+        if (!r.ok()) {
+            RetryLater("the creative " + url + " is not usable: " + r.error);
+            if (listener_) listener_->OnAdsDidError(r.error);
+            return;
+        }
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = "ads/" + name;
+        sprite->file = "download:" + std::to_string(++downloads_) + ":" + url;
+        sprite->width = pixels->width;
+        sprite->height = pixels->height;
+        sprite->pixels = pixels;
+        placement->sprite = std::move(sprite);
+        spdlog::info("ads: \"{}\" is ready ({} x {})", name, pixels->width, pixels->height);
+        if (listener_) listener_->OnAdsReady(name);
+    };
+    p.loading = http_.Start(std::move(request));
+}
+
+void HouseAdsService::RetryLater(std::string_view why) {
+    if (!retryPending_)
+        spdlog::warn("ads: {}; nothing is shown from it, asking again in {} s", why, retryDelay_.count());
+    retryPending_ = true;
+    retryAt_ = std::chrono::steady_clock::now() + retryDelay_;
+    retryDelay_ = std::min(retryDelay_ * 2, kMaxRetryDelay);
+}
+
+void HouseAdsService::Poll() {
+    http_.Poll();
+    if (retryPending_ && std::chrono::steady_clock::now() >= retryAt_) {
+        retryPending_ = false;
+        FetchPlacements();
+    }
+}
+
+HouseAdsService::Placement* HouseAdsService::Find(std::string_view name) {
+    for (auto& p : placements_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+bool HouseAdsService::IsReady(std::string_view placement) {
+    Placement* p = Find(placement);
+    return p && p->sprite;
+}
+
+GameObject* HouseAdsService::overlay() const {
+    return overlay_.get();
+}
+
+void HouseAdsService::Show(std::string_view placement) {
+    Placement* p = Find(placement);
+    std::string name(placement);
+    auto fail = [&](std::string_view why) {
+        spdlog::warn("ads: \"{}\" not shown: {}", name, why);
+        if (listener_) listener_->OnAdsDidFinish(name, ShowResult::Failed);
+    };
+    if (!p || !p->sprite) return fail("it is not ready");
+    if (overlay_) {
+        spdlog::info("ads: \"{}\" not shown: an advert is showing", name);  // one at a time, never stacked
+        return;
+    }
+    std::string error;
+    auto built = engine::templates::BuildTemplate(kOverlayTemplate, error);
+    if (!built) return fail(error);
+    GameObject& root = engine::App::Get().scenes().active().AdoptRoot(std::move(built));
+    auto* ad = root.GetComponent<AdOverlay>();
+    if (!ad) {
+        GameObject::Destroy(root);
+        return fail("the overlay template has no AdOverlay");
+    }
+    overlay_ = root.handle();
+    ad->Begin(p->sprite, p->seconds, p->skipAfter, [this, name](ShowResult result) {
+        if (listener_) listener_->OnAdsDidFinish(name, result);
+    });
+    ReportViewStart(*p);
+    if (listener_) listener_->OnAdsDidStart(name);
+}
+
+void HouseAdsService::ReportViewStart(const Placement& p) {
+    std::string session = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
+    net::HttpRequest request;
+    request.method = net::HttpRequest::Method::Post;
+    request.url = baseUrl_ + "/ads/views?game=" + net::HttpClient::Escape(gameId_) +
+                  "&placement=" + net::HttpClient::Escape(p.name) +
+                  "&session=" + net::HttpClient::Escape(session);
+    request.maxBytes = 1024;
+    request.onDone = [name = p.name](net::HttpResponse& r) {
+        if (!r.ok()) spdlog::warn("ads: the service did not take the start of \"{}\": {}", name, r.error);
+    };
+    http_.Start(std::move(request));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+// A hostile member of a match (tests/support/hostile-peer.js, the official JavaScript Socket.IO client)
+// in its own process, signed up as `username` on the server at `serverUrl`.
+class HostilePeer {
+  public:
+    using Json = nlohmann::ordered_json;
+
+    HostilePeer(const std::string& serverUrl, const std::string& username);
+    ~HostilePeer();  // its input ends: it closes its connection and exits
+    HostilePeer(const HostilePeer&) = delete;
+    HostilePeer& operator=(const HostilePeer&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    // Sends one command ("join", "started", "attack", "report", "ended", "league") and returns its JSON
+    // answer, or {"ok": false, "error": ...} when none came within `timeoutMs`.
+    Json Command(const std::string& command, int timeoutMs = 20000);
+
+  private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    std::string buffer_;
+};
+
+}  // namespace e2e
