@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -71,7 +72,7 @@ struct ConnectionLoop::Impl final : TransportListener {
 
     ~Impl() {
         {
-            std::lock_guard lock(driver);
+            std::lock_guard lock(standbyMutex);
             quit = true;
         }
         standbyWake.notify_one();
@@ -114,16 +115,18 @@ struct ConnectionLoop::Impl final : TransportListener {
 
     // While the game runs frames this only wakes now and then to see that it does; once the game has
     // not come for kStandbyAfter (a long load, a paused app, a test blocked on the server) it answers
-    // pings and reads on the game's behalf at that pace, until the game is back.
+    // pings and reads on the game's behalf at that pace, until the game is back. It sleeps on a lock of
+    // its own and only tries the driver's: a game that holds it is driving, and is never made to wait
+    // for this thread or to wake it on every unlock.
     void Standby() {
-        std::unique_lock lock(driver);
+        std::unique_lock lock(standbyMutex);
         while (!quit) {
-            auto due = lastDrive + kStandbyAfter;
+            auto due = lastDrive.load() + kStandbyAfter;
             if (std::chrono::steady_clock::now() < due) {
                 standbyWake.wait_until(lock, due, [&] { return quit; });
                 continue;
             }
-            Run([&] { ioContext.poll(); });
+            if (std::unique_lock driving(driver, std::try_to_lock); driving) Run([&] { ioContext.poll(); });
             standbyWake.wait_for(lock, kStandbyAfter, [&] { return quit; });
         }
     }
@@ -533,7 +536,8 @@ struct ConnectionLoop::Impl final : TransportListener {
     bool preamblePending = false;  // joined, and the preamble has not been written yet
 
     std::mutex driver;  // held by the thread that runs the connection, and around every request
-    std::chrono::steady_clock::time_point lastDrive = std::chrono::steady_clock::now();
+    std::atomic<std::chrono::steady_clock::time_point> lastDrive{std::chrono::steady_clock::now()};
+    std::mutex standbyMutex;  // the standby thread's sleep, and `quit`
     std::condition_variable standbyWake;
     bool quit = false;              // the standby thread is to end
     bool shutDown = false;          // the close on destruction has finished
