@@ -42,7 +42,7 @@ mkdir -p "$work/headless"
 "$bin" --bot --bot-name "Olcum" --data-dir "$work/headless" --server "$url" 2>"$work/headless/client.log" </dev/null &
 headless=$!
 pids+=($headless)
-for name in Bir Iki Uc Dort; do
+for name in Ali Ayse Can Deniz; do  # the server takes names of 3 characters or more
   mkdir -p "$work/$name"
   "$bin" --bot --bot-name "$name" --data-dir "$work/$name" --server "$url" 2>"$work/$name/client.log" </dev/null &
   pids+=($!)
