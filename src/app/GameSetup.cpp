@@ -30,10 +30,18 @@ void ConfigureGame(const Settings& settings) {
 
 void AddGameCommands(ControlInterface& control) {
     control.AddCommand("state", [](const ControlInterface::Json&) { return ClientStateJson(); });
-    // The built-in bot takes over this client, window and all (--bot always runs headless).
+    // The built-in bot takes over this client, window and all (--bot always runs headless). One bot per
+    // client: a second would press the same buttons against the first.
     control.AddCommand("bot", [](const ControlInterface::Json& command) {
-        BotPlayer::Start(engine::App::Get(), command.value("name", std::string("bot")));
-        return ControlInterface::Json{{"ok", true}};
+        using Json = ControlInterface::Json;
+        auto name = command.find("name");
+        if (name != command.end() && (!name->is_string() || name->get<std::string>().empty()))
+            return Json{{"ok", false}, {"error", "bot: \"name\" must be a non-empty text"}};
+        engine::App& app = engine::App::Get();
+        if (app.scenes().persistent().FindActive("BotPlayer"))
+            return Json{{"ok", false}, {"error", "bot: the bot already plays in this client"}};
+        BotPlayer::Start(app, name != command.end() ? name->get<std::string>() : std::string("bot"));
+        return Json{{"ok", true}};
     });
     // Scene objects with a body also report where physics moves them, and world sprites (a disc's skin)
     // what they draw.
