@@ -28,8 +28,9 @@ class Scene {
     // Slash path from a root ("Canvas/Main/PlayBtn").
     GameObject* FindPath(std::string_view path) const;
 
-    // Every component, depth first, in hierarchy order; the callback must not add or remove objects.
-    void ForEachComponent(const std::function<void(Component&)>& fn) const;
+    // Appends the components of the active objects, depth first, in hierarchy order; the subtree of an
+    // inactive object is skipped whole (none of its components would run).
+    void CollectActiveComponents(std::vector<Component*>& out) const;
     // Removes the objects marked for destruction (end of frame).
     void CollectDestroyed();
 
