@@ -43,14 +43,14 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
     static constexpr bool kSecure = std::is_same_v<Stream, TlsStream>;
     static constexpr std::size_t kKeptBatchCapacity = 256 * 1024;
 
-    BeastTransport(asio::any_io_executor strand, TransportListener& listener, std::uint64_t id,
+    BeastTransport(asio::any_io_executor executor, TransportListener& listener, std::uint64_t id,
                    const TransportSettings& settings)
         : listener_(listener),
           id_(id),
           settings_(settings),
           tls_(asio::ssl::context::tls_client),
-          resolver_(strand),
-          ws_(MakeStream(strand)) {}
+          resolver_(executor),
+          ws_(MakeStream(executor)) {}
 
     void Open() override {
         if constexpr (kSecure) {
@@ -83,11 +83,11 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
     }
 
   private:
-    Stream MakeStream(asio::any_io_executor strand) {
+    Stream MakeStream(asio::any_io_executor executor) {
         if constexpr (kSecure) {
-            return Stream(strand, tls_);
+            return Stream(executor, tls_);
         } else {
-            return Stream(strand);
+            return Stream(executor);
         }
     }
 
@@ -220,12 +220,12 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
 
 }  // namespace
 
-std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor strand,
+std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor executor,
                                                   TransportListener& listener, std::uint64_t id,
                                                   const TransportSettings& settings) {
     if (settings.address.secure)
-        return std::make_shared<BeastTransport<TlsStream>>(strand, listener, id, settings);
-    return std::make_shared<BeastTransport<PlainStream>>(strand, listener, id, settings);
+        return std::make_shared<BeastTransport<TlsStream>>(executor, listener, id, settings);
+    return std::make_shared<BeastTransport<PlainStream>>(executor, listener, id, settings);
 }
 
 }  // namespace net

@@ -1,7 +1,8 @@
 #pragma once
 
 // One WebSocket connection (ws:// or wss://) for the connection loop, behind a small interface so that
-// Boost.Beast stays inside WebSocketTransport.cpp. Every call and callback happens on the loop's strand.
+// Boost.Beast stays inside WebSocketTransport.cpp. Every call and callback happens on the connection's I/O
+// context, run by one thread at a time (see ConnectionLoop.h).
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +63,7 @@ struct TransportSettings {
     std::size_t readLimit = 16u << 20;  // bytes of one inbound message
 };
 
-std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor strand,
+std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor executor,
                                                   TransportListener& listener, std::uint64_t id,
                                                   const TransportSettings& settings);
 
