@@ -167,8 +167,13 @@ void SceneManager::Activate(std::string name) {
 }
 
 void SceneManager::EndFrame() {
-    active_->CollectDestroyed();
-    persistent_->CollectDestroyed();
+    // Most frames destroy nothing, and the walk visits every object. Changes made by the end hooks it
+    // runs count for the next frame's walk.
+    if (GameObject::treeChanges_ != collectedAt_) {
+        collectedAt_ = GameObject::treeChanges_;
+        active_->CollectDestroyed();
+        persistent_->CollectDestroyed();
+    }
     if (async_ && !async_->load.isDone && HasScene(async_->load.sceneName)) {
         AsyncLoad& load = async_->load;
         // Loading takes a few frames; a held-back load waits at 0.9 as usual.

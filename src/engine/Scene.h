@@ -97,6 +97,7 @@ class SceneManager {
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
+    std::uint64_t collectedAt_ = ~std::uint64_t{0};  // GameObject::treeChanges_ at the last collection
     std::string pendingLoad_;
     std::unique_ptr<Background> async_;
     int asyncFrames_ = 0;
