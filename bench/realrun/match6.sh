@@ -15,8 +15,11 @@ work="$(mktemp -d -t discsoccer-match6.XXXXXX)"
 port=$((20000 + RANDOM % 20000))
 pids=()
 window=""
-# The client in a window goes first, so that xvfb-run, still there, takes its X server down.
-trap 'kill $window 2>/dev/null || true; sleep 1; kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+finished=""
+# The client in a window goes first, so that xvfb-run, still there, takes its X server down. The work
+# folder (database, logs) stays only when the run failed, to be looked at.
+trap 'kill $window 2>/dev/null || true; sleep 1; kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true
+  [ -n "$finished" ] && rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy DISCSOCCER_SECRET_STORE=file
 hz=$(getconf CLK_TCK)
 
@@ -70,3 +73,4 @@ echo "  headless client: $(share "$start_headless" "$end_headless") % CPU, peak 
 echo "  client in a window (Xvfb): $(share "$start_window" "$end_window") % CPU, peak resident memory $(peak_mb "$window") MB"
 line=$(grep " ended " "$work/server.log")
 echo "  server: ${line#* INFO }"
+finished=1
