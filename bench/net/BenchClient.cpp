@@ -2,17 +2,15 @@
 //   net_bench_client URL oneway COUNT PAYLOAD_FILE   COUNT events as fast as possible, then "flush"; timed
 //                                                   until the echo server's "flushed" answer
 //   net_bench_client URL echo COUNT PAYLOAD_FILE     COUNT sequential round trips of "state"
-// Prints one JSON line with the figures. The main thread sleeps on a condition variable that the I/O
-// thread signals (the onInbound option) and then polls, like a game loop without the frame wait.
+// Prints one JSON line with the figures. Between polls the program waits on the connection (Wait), like
+// a game loop whose frame wait ends when the server speaks.
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,25 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Wakeup {
-    std::mutex mutex;
-    std::condition_variable cv;
-    bool pending = false;
-
-    void Signal() {
-        {
-            std::lock_guard lock(mutex);
-            pending = true;
-        }
-        cv.notify_one();
-    }
-    void Wait(std::chrono::milliseconds limit) {
-        std::unique_lock lock(mutex);
-        cv.wait_for(lock, limit, [this] { return pending; });
-        pending = false;
-    }
-};
 
 double CpuSeconds() {
     rusage usage{};
@@ -58,12 +37,12 @@ double MaxRssMb() {
 }
 
 template <class Done>
-bool PollUntil(net::SocketIoClient& client, Wakeup& wakeup, Done done, std::chrono::seconds limit) {
+bool PollUntil(net::SocketIoClient& client, Done done, std::chrono::seconds limit) {
     auto deadline = Clock::now() + limit;
     client.Poll();
     while (!done()) {
         if (Clock::now() > deadline) return false;
-        wakeup.Wait(std::chrono::milliseconds(50));
+        client.Wait(std::chrono::milliseconds(50));
         client.Poll();
     }
     return true;
@@ -89,13 +68,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Wakeup wakeup;
     net::SocketIoOptions options;
     options.url = url;
-    options.onInbound = [&wakeup] { wakeup.Signal(); };
     net::SocketIoClient client(options);
     if (!PollUntil(
-            client, wakeup, [&] { return client.IsConnected(); }, std::chrono::seconds(10))) {
+            client, [&] { return client.IsConnected(); }, std::chrono::seconds(10))) {
         std::fprintf(stderr, "no connection to %s\n", url.c_str());
         return 1;
     }
@@ -108,7 +85,7 @@ int main(int argc, char** argv) {
         for (long i = 0; i < count; ++i) client.Emit("oneway", payload);
         client.Emit("flush");
         if (!PollUntil(
-                client, wakeup, [&] { return flushed >= 0; }, std::chrono::seconds(120))) {
+                client, [&] { return flushed >= 0; }, std::chrono::seconds(120))) {
             std::fprintf(stderr, "no flush answer\n");
             return 1;
         }
@@ -131,7 +108,7 @@ int main(int argc, char** argv) {
             auto sent = Clock::now();
             client.Emit("state", payload);
             if (!PollUntil(
-                    client, wakeup, [&] { return back; }, std::chrono::seconds(10))) {
+                    client, [&] { return back; }, std::chrono::seconds(10))) {
                 std::fprintf(stderr, "echo %ld never came back\n", i);
                 return 1;
             }

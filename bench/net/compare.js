@@ -1,14 +1,17 @@
 'use strict';
 // Runs our client's benchmark program and the official JavaScript client against one echo server on
-// this machine, alternating which goes first in each round, and prints the medians. The last line is
-//   throughput ratio X p99 ratio Y
-// (ours over JavaScript: above 1 is better for throughput, below 1 for latency).
-//   node compare.js CPP_BENCH_PROGRAM [--rounds N] [--oneway EVENTS] [--echo ROUND_TRIPS]
+// this machine, alternating which goes first in each round, with a plain WebSocket echo on the same
+// server (no Socket.IO) as the floor of the round trip, and prints the medians. The last line is
+//   throughput ratio X p99 ratio Y p50 ratio Z cpu ratio W rss MB V
+// (ours over JavaScript: above 1 is better for throughput, below 1 for latency and CPU; V is our peak
+// resident memory in the one-way burst).
+//   node compare.js CPP_BENCH_PROGRAM RAW_ECHO_PROGRAM [--rounds N] [--oneway EVENTS] [--echo ROUND_TRIPS]
 const { spawn, spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const args = process.argv.slice(2);
 const cppProgram = args[0];
+const rawProgram = args[1];
 const option = (name, fallback) => {
   const i = args.indexOf(`--${name}`);
   return i > 0 ? Number(args[i + 1]) : fallback;
@@ -35,9 +38,13 @@ function startEchoServer() {
 }
 
 function runClient(kind, url, mode, count) {
-  const command = kind === 'cpp' ? cppProgram : process.execPath;
-  const commandArgs = kind === 'cpp' ? [] : [path.join(__dirname, 'js-client.js')];
-  const result = spawnSync(command, [...commandArgs, url, mode, String(count), payloadFile], {
+  const commands = {
+    cpp: [cppProgram, url, mode],
+    js: [process.execPath, path.join(__dirname, 'js-client.js'), url, mode],
+    raw: [rawProgram, url],
+  };
+  const [command, ...commandArgs] = commands[kind];
+  const result = spawnSync(command, [...commandArgs, String(count), payloadFile], {
     encoding: 'utf8',
     timeout: 180000,
   });
@@ -55,12 +62,15 @@ const median = (values) => {
 
 async function main() {
   const { child, url } = await startEchoServer();
-  const results = { cpp: { oneway: [], echo: [] }, js: { oneway: [], echo: [] } };
+  const results = { cpp: { oneway: [], echo: [] }, js: { oneway: [], echo: [] }, raw: { echo: [] } };
   try {
     for (let round = 0; round < rounds; round += 1) {
       const order = round % 2 === 0 ? ['cpp', 'js'] : ['js', 'cpp'];
       for (const kind of order) results[kind].oneway.push(runClient(kind, url, 'oneway', onewayEvents));
-      for (const kind of order) results[kind].echo.push(runClient(kind, url, 'echo', echoTrips));
+      // The floor takes each place in turn among the echo runs.
+      const echoOrder = [...order];
+      echoOrder.splice(round % 3, 0, 'raw');
+      for (const kind of echoOrder) results[kind].echo.push(runClient(kind, url, 'echo', echoTrips));
       process.stderr.write(`round ${round + 1}/${rounds} done\n`);
     }
   } finally {
@@ -78,17 +88,36 @@ async function main() {
       p99us: median(echo.map((r) => r.p99us)),
     };
   }
+  const raw = {
+    p50us: median(results.raw.echo.map((r) => r.p50us)),
+    p99us: median(results.raw.echo.map((r) => r.p99us)),
+  };
   console.log(`same echo server (${url}), ${rounds} alternating rounds, medians; payload 160 bytes`);
   console.log(`one-way: ${onewayEvents} events per run; echo: ${echoTrips} sequential round trips per run`);
-  console.log('client       events/s   CPU us/event   peak RSS MB   echo p50 us   echo p99 us');
-  for (const [kind, name] of [['cpp', 'ours (C++)'], ['js', 'socket.io-client']]) {
-    const s = summary[kind];
-    console.log(`${name.padEnd(16)} ${String(Math.round(s.eventsPerSec)).padStart(9)} ${s.cpuUsPerEvent.toFixed(2).padStart(14)}` +
-      ` ${s.maxRssMb.toFixed(1).padStart(13)} ${s.p50us.toFixed(1).padStart(13)} ${s.p99us.toFixed(1).padStart(13)}`);
+  console.log('client                   events/s   CPU us/event   peak RSS MB   echo p50 us   echo p99 us');
+  const column = (value, digits, width) => (value === undefined ? '-' : value.toFixed(digits)).padStart(width);
+  for (const [s, name] of [[summary.cpp, 'ours (C++)'], [summary.js, 'socket.io-client'], [raw, 'raw WebSocket (floor)']]) {
+    console.log(`${name.padEnd(22)} ${column(s.eventsPerSec, 0, 10)} ${column(s.cpuUsPerEvent, 2, 14)}` +
+      ` ${column(s.maxRssMb, 1, 13)} ${column(s.p50us, 1, 13)} ${column(s.p99us, 1, 13)}`);
   }
-  const throughputRatio = summary.cpp.eventsPerSec / summary.js.eventsPerSec;
-  const p99Ratio = summary.cpp.p99us / summary.js.p99us;
-  console.log(`throughput ratio ${throughputRatio.toFixed(2)} p99 ratio ${p99Ratio.toFixed(2)}`);
+  const ratios = {
+    throughput: summary.cpp.eventsPerSec / summary.js.eventsPerSec,
+    p99: summary.cpp.p99us / summary.js.p99us,
+    p50: summary.cpp.p50us / summary.js.p50us,
+    cpu: summary.cpp.cpuUsPerEvent / summary.js.cpuUsPerEvent,
+  };
+  const aboveFloor = summary.cpp.p50us - raw.p50us;
+  const targets = [
+    [`CPU per event ${ratios.cpu.toFixed(2)} x JavaScript's (at most 0.30)`, ratios.cpu <= 0.3],
+    [`echo p99 ${ratios.p99.toFixed(2)} x JavaScript's (at most 0.50)`, ratios.p99 <= 0.5],
+    [`echo p50 ${ratios.p50.toFixed(2)} x JavaScript's (at most 1.00)`, ratios.p50 <= 1],
+    [`echo p50 ${aboveFloor.toFixed(1)} us above the raw floor (at most 60)`, aboveFloor <= 60],
+    [`peak RSS ${summary.cpp.maxRssMb.toFixed(1)} MB in the burst (at most 25)`, summary.cpp.maxRssMb <= 25],
+    [`throughput ${ratios.throughput.toFixed(2)} x JavaScript's (at least 1.30)`, ratios.throughput >= 1.3],
+  ];
+  for (const [text, met] of targets) console.log(`${met ? 'met   ' : 'missed'} ${text}`);
+  console.log(`throughput ratio ${ratios.throughput.toFixed(2)} p99 ratio ${ratios.p99.toFixed(2)}` +
+    ` p50 ratio ${ratios.p50.toFixed(2)} cpu ratio ${ratios.cpu.toFixed(2)} rss MB ${summary.cpp.maxRssMb.toFixed(1)}`);
 }
 
 main().catch((err) => {

@@ -1,5 +1,6 @@
 #include "GameSetup.h"
 
+#include "BotPlayer.h"
 #include "ControlInterface.h"
 #include "connection/SocketManager.h"
 #include "connection/StoredPrefs.h"
@@ -29,6 +30,19 @@ void ConfigureGame(const Settings& settings) {
 
 void AddGameCommands(ControlInterface& control) {
     control.AddCommand("state", [](const ControlInterface::Json&) { return ClientStateJson(); });
+    // The built-in bot takes over this client, window and all (--bot always runs headless). One bot per
+    // client: a second would press the same buttons against the first.
+    control.AddCommand("bot", [](const ControlInterface::Json& command) {
+        using Json = ControlInterface::Json;
+        auto name = command.find("name");
+        if (name != command.end() && (!name->is_string() || name->get<std::string>().empty()))
+            return Json{{"ok", false}, {"error", "bot: \"name\" must be a non-empty text"}};
+        engine::App& app = engine::App::Get();
+        if (app.scenes().persistent().FindActive("BotPlayer"))
+            return Json{{"ok", false}, {"error", "bot: the bot already plays in this client"}};
+        BotPlayer::Start(app, name != command.end() ? name->get<std::string>() : std::string("bot"));
+        return Json{{"ok", true}};
+    });
     // Scene objects with a body also report where physics moves them, and world sprites (a disc's skin)
     // what they draw.
     control.AddInspector([](engine::GameObject& o, ControlInterface::Json& answer) {

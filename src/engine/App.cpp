@@ -86,12 +86,12 @@ int App::RandomRange(int min, int max) {
 }
 
 namespace {
-// The components of both scenes in hierarchy order, gathered once per pass so that objects created
-// during the pass start on the next one.
+// The components of both scenes' active objects in hierarchy order, gathered once per pass so that
+// objects created or activated during the pass start on the next one. Inactive subtrees (screens and
+// panels not shown) are not walked at all.
 void Gather(SceneManager& scenes, std::vector<Component*>& out) {
     out.clear();
-    for (Scene* s : {&scenes.persistent(), &scenes.active()})
-        s->ForEachComponent([&out](Component& c) { out.push_back(&c); });
+    for (Scene* s : {&scenes.persistent(), &scenes.active()}) s->CollectActiveComponents(out);
 }
 }  // namespace
 

@@ -80,6 +80,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
+    ++treeChanges_;  // it may come destroyed already
     scene_ = scene;
     for (auto& ch : children_) ch->SetSceneRecursive(scene);
 }
@@ -223,6 +224,7 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::MarkDestroyed() {
+    ++treeChanges_;
     *alive_ = false;
     for (auto& ch : children_) ch->MarkDestroyed();
 }

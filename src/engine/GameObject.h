@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,10 @@ class GameObject {
     void MarkDestroyed();
     void CollectDestroyedChildren();
     void RunAwakeAndEnable();
+
+    // Bumped when an object is marked destroyed or moved into a scene: the end of the frame walks the
+    // scenes for destroyed objects only when it has changed since the last walk.
+    static inline std::uint64_t treeChanges_ = 0;
 
     std::string name_;
     bool active_ = true;

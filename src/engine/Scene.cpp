@@ -65,14 +65,15 @@ GameObject* Scene::FindPath(std::string_view path) const {
 
 namespace {
 // Depth first by recursion: scene trees are shallow, and the frame loop's passes need no stack buffer.
-void VisitComponents(const GameObject& o, const std::function<void(Component&)>& fn) {
-    for (auto& c : o.components()) fn(*c);
-    for (auto& ch : o.children()) VisitComponents(*ch, fn);
+void CollectActive(const GameObject& o, std::vector<Component*>& out) {
+    if (!o.activeSelf()) return;
+    for (auto& c : o.components()) out.push_back(c.get());
+    for (auto& ch : o.children()) CollectActive(*ch, out);
 }
 }  // namespace
 
-void Scene::ForEachComponent(const std::function<void(Component&)>& fn) const {
-    for (auto& root : roots_) VisitComponents(*root, fn);
+void Scene::CollectActiveComponents(std::vector<Component*>& out) const {
+    for (auto& root : roots_) CollectActive(*root, out);
 }
 
 void Scene::CollectIn(std::vector<std::unique_ptr<GameObject>>& list, bool parentActive) {
@@ -166,8 +167,13 @@ void SceneManager::Activate(std::string name) {
 }
 
 void SceneManager::EndFrame() {
-    active_->CollectDestroyed();
-    persistent_->CollectDestroyed();
+    // Most frames destroy nothing, and the walk visits every object. Changes made by the end hooks it
+    // runs count for the next frame's walk.
+    if (GameObject::treeChanges_ != collectedAt_) {
+        collectedAt_ = GameObject::treeChanges_;
+        active_->CollectDestroyed();
+        persistent_->CollectDestroyed();
+    }
     if (async_ && !async_->load.isDone && HasScene(async_->load.sceneName)) {
         AsyncLoad& load = async_->load;
         // Loading takes a few frames; a held-back load waits at 0.9 as usual.

@@ -28,8 +28,9 @@ class Scene {
     // Slash path from a root ("Canvas/Main/PlayBtn").
     GameObject* FindPath(std::string_view path) const;
 
-    // Every component, depth first, in hierarchy order; the callback must not add or remove objects.
-    void ForEachComponent(const std::function<void(Component&)>& fn) const;
+    // Appends the components of the active objects, depth first, in hierarchy order; the subtree of an
+    // inactive object is skipped whole (none of its components would run).
+    void CollectActiveComponents(std::vector<Component*>& out) const;
     // Removes the objects marked for destruction (end of frame).
     void CollectDestroyed();
 
@@ -96,6 +97,7 @@ class SceneManager {
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
+    std::uint64_t collectedAt_ = ~std::uint64_t{0};  // GameObject::treeChanges_ at the last collection
     std::string pendingLoad_;
     std::unique_ptr<Background> async_;
     int asyncFrames_ = 0;

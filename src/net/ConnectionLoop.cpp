@@ -3,6 +3,9 @@
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -10,9 +13,7 @@
 #include <spdlog/spdlog.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 
 #include "net/Backoff.h"
 #include "net/Packet.h"
@@ -24,6 +25,13 @@ namespace {
 
 namespace asio = boost::asio;
 using ErrorCode = boost::system::error_code;
+
+// Frames go out together up to about this many bytes per write: one system call carries hundreds of
+// state reports, while a write stays short enough that what comes next waits little.
+constexpr std::size_t kBatchBytes = 64 * 1024;
+
+// The standby thread runs the connection when the game has not for this long (see ConnectionLoop.h).
+constexpr std::chrono::milliseconds kStandbyAfter{50};
 
 std::function<double()> DefaultRandom() {
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
@@ -58,22 +66,72 @@ struct ConnectionLoop::Impl final : TransportListener {
                   options.random ? options.random : DefaultRandom()) {
         settings.address = std::move(address);
         settings.extraCaFile = options.extraCaFile;
-        if (options.autoConnect) asio::post(strand, [this] { DoStart(); });
-        thread = std::thread([this] { Run(); });
+        if (options.autoConnect) DoStart();
+        standbyThread = std::thread([this] { Standby(); });
     }
 
-    void Run() {
-        for (;;) {
-            try {
-                ioContext.run();
-                return;
-            } catch (const std::exception& e) {
-                spdlog::error("net: unexpected exception on the I/O thread: {}", e.what());
-            }
+    ~Impl() {
+        {
+            std::lock_guard lock(standbyMutex);
+            quit = true;
+        }
+        standbyWake.notify_one();
+        standbyThread.join();
+        // Flush what is queued, say goodbye and close, on this thread; closeTimeout bounds the handshake,
+        // and the margin a connection that is stuck in a TLS or DNS step.
+        std::lock_guard lock(driver);
+        DoClose(true);
+        auto deadline = std::chrono::steady_clock::now() + options.closeTimeout + std::chrono::seconds(1);
+        while (!shutDown && std::chrono::steady_clock::now() < deadline)
+            Run([&] { ioContext.run_one_until(deadline); });
+    }
+
+    // --- driving: whichever thread holds `driver` runs the connection's handlers ---
+
+    // Runs `step` on the I/O context; an exception from a handler is logged, never passed on.
+    template <class Step>
+    void Run(Step step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            spdlog::error("net: unexpected exception in the connection: {}", e.what());
         }
     }
 
-    // --- requests from the main thread, run on the strand ---
+    // The game's turn (every frame): what the socket and the timers have ready, without waiting.
+    void RunReady() {
+        Run([&] { ioContext.poll(); });
+        lastDrive = std::chrono::steady_clock::now();
+    }
+
+    // Runs the connection until `done` holds or `limit` has passed.
+    template <class Done>
+    void RunUntil(Done done, std::chrono::milliseconds limit) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            Run([&] { ioContext.run_one_until(deadline); });
+        lastDrive = std::chrono::steady_clock::now();
+    }
+
+    // While the game runs frames this only wakes now and then to see that it does; once the game has
+    // not come for kStandbyAfter (a long load, a paused app, a test blocked on the server) it answers
+    // pings and reads on the game's behalf at that pace, until the game is back. It sleeps on a lock of
+    // its own and only tries the driver's: a game that holds it is driving, and is never made to wait
+    // for this thread or to wake it on every unlock.
+    void Standby() {
+        std::unique_lock lock(standbyMutex);
+        while (!quit) {
+            auto due = lastDrive.load() + kStandbyAfter;
+            if (std::chrono::steady_clock::now() < due) {
+                standbyWake.wait_until(lock, due, [&] { return quit; });
+                continue;
+            }
+            if (std::unique_lock driving(driver, std::try_to_lock); driving) Run([&] { ioContext.poll(); });
+            standbyWake.wait_for(lock, kStandbyAfter, [&] { return quit; });
+        }
+    }
+
+    // --- requests from the game ---
 
     void DoStart() {
         if (shuttingDown) return;
@@ -126,7 +184,7 @@ struct ConnectionLoop::Impl final : TransportListener {
         sawOpen = joined = writing = sent41 = closeStarted = false;
         control.clear();
         transportId = ++lastTransportId;
-        transport = MakeWebSocketTransport(strand, *this, transportId, settings);
+        transport = MakeWebSocketTransport(ioContext.get_executor(), *this, transportId, settings);
         openTimer.expires_after(options.openTimeout);
         openTimer.async_wait([this, id = transportId](ErrorCode ec) {
             if (ec || id != transportId || state != State::Connecting) return;
@@ -153,7 +211,7 @@ struct ConnectionLoop::Impl final : TransportListener {
     }
 
     void Report(InboundItem::Kind kind, std::string_view detail, bool willRetry) {
-        if (inbound.PushState(kind, detail, willRetry) && options.onInbound) options.onInbound();
+        inbound.PushState(kind, detail, willRetry);
     }
 
     bool ScheduleReconnect() {
@@ -231,6 +289,7 @@ struct ConnectionLoop::Impl final : TransportListener {
         work.reset();
         // Handlers still queued (cancelled timers, an abandoned resolve) are dropped rather than awaited.
         ioContext.stop();
+        shutDown = true;
     }
 
     // The deadline is measured on the boot clock too: the monotonic clock stops while a phone sleeps, so
@@ -278,16 +337,24 @@ struct ConnectionLoop::Impl final : TransportListener {
         return false;
     }
 
+    // Gathers what is ready, control frames first, into one write of up to kBatchBytes; after a close
+    // request, the 41 and then the WebSocket close once everything before them is out.
     void StartWrite() {
         if (writing || !transport || !sawOpen) return;
-        if (!control.empty()) {
-            inFlight.swap(control.front());
-            control.erase(control.begin());
-        } else if (joined && NextDataFrame()) {
-        } else if (state == State::Closing && !sent41) {
-            inFlight.assign("41");
-            sent41 = true;
-        } else {
+        while (transport->Pending() < kBatchBytes) {
+            if (!control.empty()) {
+                transport->Add(control.front());
+                control.erase(control.begin());
+            } else if (joined && NextDataFrame()) {
+                transport->Add(inFlight);
+            } else if (state == State::Closing && !sent41) {
+                transport->Add("41");
+                sent41 = true;
+            } else {
+                break;
+            }
+        }
+        if (transport->Pending() == 0) {
             if (state == State::Closing && !closeStarted) {
                 closeStarted = true;
                 transport->Close();
@@ -295,7 +362,7 @@ struct ConnectionLoop::Impl final : TransportListener {
             return;
         }
         writing = true;
-        transport->Write(inFlight);
+        transport->Flush();
     }
 
     // --- transport callbacks ---
@@ -345,7 +412,7 @@ struct ConnectionLoop::Impl final : TransportListener {
                                  packet.text);
                     return;
                 }
-                if (inbound.PushEvent(packet.text, packet.data) && options.onInbound) options.onInbound();
+                inbound.PushEvent(packet.text, packet.data);
                 return;
             case PacketKind::ConnectError:
                 spdlog::error("net: the server refused the connection: {}", packet.text);
@@ -429,14 +496,14 @@ struct ConnectionLoop::Impl final : TransportListener {
         if (state == State::Closing) FinishClose();
     }
 
-    // The I/O context comes first so that it is destroyed after everything that uses it.
+    // The I/O context comes first so that it is destroyed after everything that uses it. One thread at
+    // a time runs it, so it needs no strand.
     asio::io_context ioContext{1};
-    asio::strand<asio::io_context::executor_type> strand{ioContext.get_executor()};
     asio::executor_work_guard<asio::io_context::executor_type> work{ioContext.get_executor()};
-    asio::steady_timer openTimer{strand};
-    asio::steady_timer pingTimer{strand};
-    asio::steady_timer reconnectTimer{strand};
-    asio::steady_timer closeTimer{strand};
+    asio::steady_timer openTimer{ioContext};
+    asio::steady_timer pingTimer{ioContext};
+    asio::steady_timer reconnectTimer{ioContext};
+    asio::steady_timer closeTimer{ioContext};
 
     SocketIoOptions options;
     TransportSettings settings;
@@ -464,45 +531,70 @@ struct ConnectionLoop::Impl final : TransportListener {
     Packet packet;
 
     std::vector<std::string> control;  // Engine.IO frames (40, pongs): before data, allowed before the join
-    std::string inFlight;              // the frame being written
+    std::string inFlight;              // the frame just taken from the queue
     std::string preamble;
     bool preamblePending = false;  // joined, and the preamble has not been written yet
 
-    std::thread thread;  // last: started once everything above exists
+    std::mutex driver;  // held by the thread that runs the connection, and around every request
+    std::atomic<std::chrono::steady_clock::time_point> lastDrive{std::chrono::steady_clock::now()};
+    std::mutex standbyMutex;  // the standby thread's sleep, and `quit`
+    std::condition_variable standbyWake;
+    bool quit = false;              // the standby thread is to end
+    bool shutDown = false;          // the close on destruction has finished
+    std::size_t polledAtBytes = 0;  // outbound bytes waiting when a burst of emits last ran the socket
+    std::thread standbyThread;      // last: started once everything above exists
 };
 
 ConnectionLoop::ConnectionLoop(const SocketIoOptions& options, ServerAddress address, InboundQueue& inbound,
                                OutboundQueue& outbound)
     : impl_(std::make_unique<Impl>(options, std::move(address), inbound, outbound)) {}
 
-ConnectionLoop::~ConnectionLoop() {
-    asio::post(impl_->strand, [impl = impl_.get()] { impl->DoClose(true); });
-    impl_->thread.join();
-}
+ConnectionLoop::~ConnectionLoop() = default;
 
 void ConnectionLoop::Start() {
-    asio::post(impl_->strand, [impl = impl_.get()] { impl->DoStart(); });
+    std::lock_guard lock(impl_->driver);
+    impl_->DoStart();
 }
 
 void ConnectionLoop::Close() {
-    asio::post(impl_->strand, [impl = impl_.get()] { impl->DoClose(false); });
+    std::lock_guard lock(impl_->driver);
+    impl_->DoClose(false);
 }
 
 void ConnectionLoop::Reconnect() {
-    asio::post(impl_->strand, [impl = impl_.get()] {
-        if (impl->state == Impl::State::Connected)
-            impl->Lost("transport error", "the game found the link silent");
-    });
+    std::lock_guard lock(impl_->driver);
+    if (impl_->state == Impl::State::Connected)
+        impl_->Lost("transport error", "the game found the link silent");
 }
 
-void ConnectionLoop::OutboundReady() {
-    asio::post(impl_->strand, [impl = impl_.get()] { impl->StartWrite(); });
+void ConnectionLoop::OutboundReady(bool writerIdle) {
+    std::lock_guard lock(impl_->driver);
+    if (writerIdle) {
+        impl_->polledAtBytes = 0;
+        return impl_->StartWrite();
+    }
+    // A burst of emits between two frames: finish the writes the socket has taken, about once per batch,
+    // so that frames move on to the socket instead of piling up here.
+    std::size_t waiting = impl_->outbound.bytes();
+    if (waiting >= impl_->polledAtBytes + kBatchBytes) {
+        impl_->RunReady();
+        impl_->polledAtBytes = impl_->outbound.bytes();
+    }
 }
 
 void ConnectionLoop::SetPreamble(std::string frame) {
-    asio::post(impl_->strand, [impl = impl_.get(), frame = std::move(frame)]() mutable {
-        impl->preamble = std::move(frame);
-    });
+    std::lock_guard lock(impl_->driver);
+    impl_->preamble = std::move(frame);
+}
+
+void ConnectionLoop::RunReady() {
+    std::lock_guard lock(impl_->driver);
+    impl_->RunReady();
+}
+
+void ConnectionLoop::RunUntilInbound(std::chrono::milliseconds limit) {
+    std::lock_guard lock(impl_->driver);
+    impl_->RunUntil([this] { return !impl_->inbound.empty(); }, limit);
 }
 
 }  // namespace net

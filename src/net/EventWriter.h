@@ -2,10 +2,10 @@
 
 // Writing Socket.IO event frames, 42["name",payload], as the exact text that goes on the wire.
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "net/JsonWriter.h"
 #include "net/Socket.h"
 
 namespace net {
@@ -18,17 +18,11 @@ bool IsReservedEventName(std::string_view name);
 // One writer per thread.
 class EventWriter {
   public:
-    EventWriter();
-    ~EventWriter();
-    EventWriter(const EventWriter&) = delete;
-    EventWriter& operator=(const EventWriter&) = delete;
-
     // Replaces the contents of `out` with 42["event",payload], or 42["event"] when `payload` is null.
     void Write(std::string& out, std::string_view event, const Json* payload);
 
   private:
-    struct Serializer;
-    std::unique_ptr<Serializer> serializer_;
+    JsonWriter json_;
 };
 
 }  // namespace net

@@ -27,6 +27,11 @@ bool InboundQueue::PushState(InboundItem::Kind kind, std::string_view detail, bo
     return count_ == 1;
 }
 
+bool InboundQueue::empty() {
+    std::lock_guard lock(mutex_);
+    return count_ == 0;
+}
+
 void InboundQueue::TakeAll(std::vector<InboundItem>& batch, std::size_t& count) {
     std::lock_guard lock(mutex_);
     batch.swap(items_);

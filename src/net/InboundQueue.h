@@ -8,26 +8,29 @@
 
 namespace net {
 
-// One thing the I/O thread tells the main thread, in arrival order.
+// One thing the connection tells the game, in arrival order.
 struct InboundItem {
     enum class Kind { Event, Connected, Disconnected, ConnectError };
     Kind kind = Kind::Event;
     std::string name;        // event name; the socket id for Connected; the reason otherwise
-    std::string text;        // the event's JSON array, parsed on the main thread
+    std::string text;        // the event's JSON array, parsed by Poll()
     bool willRetry = false;  // Disconnected and ConnectError: a reconnect is scheduled
 };
 
-// Hands items from the I/O thread to the main thread. Items live in two vectors that are swapped, so
-// their strings keep their capacity and move between the threads without being freed and rebuilt.
+// Hands items from the connection to the game's Poll. The connection may run on the standby thread, so
+// the queue is locked. Items live in two vectors that are swapped, so their strings keep their capacity
+// instead of being freed and rebuilt.
 class InboundQueue {
   public:
-    // I/O thread. Returns true when the queue was empty, i.e. the consumer may need waking.
+    // Connection side. Returns true when the queue was empty.
     bool PushEvent(std::string_view name, std::string_view json);
     bool PushState(InboundItem::Kind kind, std::string_view detail, bool willRetry);
 
-    // Main thread: takes everything queued so far into `batch` (its first `count` items), giving the
+    // Game side: takes everything queued so far into `batch` (its first `count` items), giving the
     // previous batch's items back for reuse.
     void TakeAll(std::vector<InboundItem>& batch, std::size_t& count);
+
+    bool empty();
 
   private:
     InboundItem& NextSlot();

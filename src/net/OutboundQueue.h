@@ -5,7 +5,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "net/FrameFifo.h"
 
 namespace net {
 
@@ -17,8 +18,8 @@ struct OutboundLimits {
     Clock::time_point (*now)() = [] { return Clock::now(); };  // tests give their own clock
 };
 
-// Frames from the main thread to the I/O thread, which takes them one at a time as the socket can
-// write them, so frames wait here and nowhere else.
+// Frames from the game to the connection, which takes them one at a time as the socket can write them,
+// so frames wait here and nowhere else. Locked: the two sides may run on different threads.
 //
 // Requests keep their order. A report (a per-frame state report) is different: it replaces the report
 // that has not gone out yet, keeping its place after the requests made before it, and none is kept
@@ -28,7 +29,8 @@ struct OutboundLimits {
 // trimmed: the socket drains them, and a connection that stops draining is soon found dead by the
 // heartbeat, after which the bounds apply.
 //
-// Buffers are recycled between the two sides, so a warmed-up queue allocates nothing.
+// Requests are packed into blocks (FrameFifo) and the report keeps its buffer, so a warmed-up queue
+// allocates nothing, and a burst costs little more than its bytes.
 class OutboundQueue {
   public:
     using Clock = OutboundLimits::Clock;
@@ -36,40 +38,34 @@ class OutboundQueue {
 
     explicit OutboundQueue(OutboundLimits limits = {}) : limits_(limits) {}
 
-    // Main thread. True when the I/O thread is waiting for frames and must be woken.
+    // Game side. True when the writer has found the queue empty and must be started.
     bool Push(std::string_view frame, Kind kind = Kind::Request);
 
-    // I/O thread: moves the next frame into `frame`, whose old buffer is kept for reuse. False when
+    // Writer side: moves the next frame into `frame`, whose old buffer is kept for reuse. False when
     // nothing waits; the next Push then asks for a wake-up.
     bool Pop(std::string& frame);
 
-    // I/O thread: the session joined (true) or was lost (false). A loss drops the unsent report and
+    // Writer side: the session joined (true) or was lost (false). A loss drops the unsent report and
     // trims the requests to `maxWaiting`; a join drops requests older than `maxAge`.
     void SetConnected(bool connected);
 
     // Frames waiting, the report included (for tests and diagnostics).
     std::size_t size() const;
+    // Bytes of the frames waiting, the report included.
+    std::size_t bytes() const;
 
   private:
-    struct Waiting {
-        std::string frame;
-        Clock::time_point queuedAt;
-    };
-    std::size_t WaitingRequests() const { return requests_.size() - head_; }
     void DropOldest(std::size_t count);
-    void Recycle(std::string&& buffer);
-    void Compact();
 
     OutboundLimits limits_;
     mutable std::mutex mutex_;
-    std::vector<Waiting> requests_;  // [head_, size) wait; [0, head_) are spent slots
-    std::size_t head_ = 0;
+    FrameFifo requests_;
+    std::size_t taken_ = 0;  // requests popped or dropped so far
     std::string report_;
     bool hasReport_ = false;
-    std::size_t reportAfter_ = 0;  // index in requests_ before which the report goes out
-    std::vector<std::string> spare_;
+    std::size_t reportAfter_ = 0;  // the report goes out once this many requests have been taken
     bool connected_ = false;
-    bool ioWaiting_ = true;    // the I/O thread found nothing and waits to be woken
+    bool ioWaiting_ = true;    // the writer found nothing and waits to be started
     bool dropLogged_ = false;  // one log line per outage for requests over the count
 };
 

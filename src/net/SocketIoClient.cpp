@@ -50,7 +50,8 @@ void SocketIoClient::EmitFrame(const std::string& event, const Json* payload, Ou
         return;
     }
     writer_.Write(scratch_, event, payload);
-    if (outbound_.Push(scratch_, kind) && loop_) loop_->OutboundReady();
+    bool writerIdle = outbound_.Push(scratch_, kind);
+    if (loop_) loop_->OutboundReady(writerIdle);
 }
 
 void SocketIoClient::SetConnectPreamble(const std::string& event, const Json& payload) {
@@ -84,6 +85,7 @@ void SocketIoClient::Close() {
 void SocketIoClient::Poll() {
     if (polling_) return;  // a handler that calls Poll again gets nothing new
     polling_ = true;
+    if (loop_) loop_->RunReady();
     inbound_.TakeAll(batch_, batchCount_);
     std::shared_ptr<bool> alive = alive_;
     for (std::size_t i = 0; i < batchCount_; ++i) {
@@ -112,6 +114,10 @@ void SocketIoClient::Poll() {
     polling_ = false;
 }
 
+void SocketIoClient::Wait(std::chrono::milliseconds limit) {
+    if (loop_) loop_->RunUntilInbound(limit);
+}
+
 void SocketIoClient::NotifyConnection(ConnectionEvent::Kind kind, const InboundItem& item) {
     if (!connectionListener_) return;
     ConnectionEvent change{kind, item.name, item.willRetry};
@@ -132,7 +138,7 @@ void SocketIoClient::Deliver(const InboundItem& item) {
         return;
     }
     std::shared_ptr<Handler> handler = found->second;  // survives the handler replacing or removing itself
-    // The I/O thread checked the shape; the document is built here, on the thread that uses and frees it.
+    // The read checked the shape; the document is built here, where it is used and freed.
     Json array = Json::parse(item.text, nullptr, false);
     if (!array.is_array() || array.empty()) {
         spdlog::warn("net: event \"{}\" has an unreadable payload, dropped", item.name);

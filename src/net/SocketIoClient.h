@@ -17,13 +17,13 @@ class ConnectionLoop;
 
 // The real Socket.IO v5 client over Engine.IO v4 WebSocket (ws:// and wss://). It connects by itself and
 // reconnects with the JavaScript client's backoff; events reach their handlers only from Poll(), on the
-// main thread. Emits made while disconnected are kept (within the outbound queue's bounds) and sent, in
-// order, right after the next connect answer (after the connect preamble); reports sent with EmitLatest
-// are not. Log lines name events and sizes, never payloads.
+// main thread, which also runs the connection (see ConnectionLoop). Emits made while disconnected are kept
+// (within the outbound queue's bounds) and sent, in order, right after the next connect answer (after the
+// connect preamble); reports sent with EmitLatest are not. Log lines name events and sizes, never payloads.
 class SocketIoClient final : public Socket {
   public:
     explicit SocketIoClient(SocketIoOptions options);
-    // Flushes what is queued, says goodbye (41) and joins the I/O thread; bounded by closeTimeout.
+    // Flushes what is queued and says goodbye (41); bounded by closeTimeout.
     ~SocketIoClient() override;
     SocketIoClient(const SocketIoClient&) = delete;
     SocketIoClient& operator=(const SocketIoClient&) = delete;
@@ -44,6 +44,9 @@ class SocketIoClient final : public Socket {
     // Ends the session ("io client disconnect"); no reconnection until Start(). Events not yet delivered
     // are dropped. Safe to call from a handler.
     void Close();
+    // Runs the connection until Poll() has something to deliver or `limit` has passed: for a program that
+    // has nothing to do but wait for the server (the network benchmark). The game polls every frame.
+    void Wait(std::chrono::milliseconds limit);
 
     void SetConnectionListener(ConnectionListener listener) override {
         connectionListener_ = std::move(listener);

@@ -20,12 +20,10 @@ struct SocketIoOptions {
     std::chrono::milliseconds openTimeout{20000};
     // Longest wait for the close handshake on Close() or destruction when the server does not answer.
     std::chrono::milliseconds closeTimeout{500};
-    // Numbers in [0, 1) for the reconnection jitter; called on the I/O thread. Default: a seeded mt19937.
+    // Numbers in [0, 1) for the reconnection jitter. Default: a seeded mt19937.
     std::function<double()> random;
     // A PEM file of certificates trusted in addition to the system store (for a private CA).
     std::string extraCaFile;
-    // Called on the I/O thread when Poll() has something new to deliver; it may only wake the main thread.
-    std::function<void()> onInbound;
 };
 
 // A change of the connection, delivered by Poll() in order with the events.

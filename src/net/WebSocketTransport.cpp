@@ -11,6 +11,9 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include "net/ClientFrames.h"
+#include "net/SharedWriteStream.h"
+
 namespace net {
 
 namespace {
@@ -20,8 +23,8 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-using PlainStream = websocket::stream<beast::tcp_stream>;
-using TlsStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
+using PlainStream = websocket::stream<SharedWriteStream<beast::tcp_stream>>;
+using TlsStream = websocket::stream<SharedWriteStream<beast::ssl_stream<beast::tcp_stream>>>;
 
 TransportFailure Classify(const beast::error_code& ec) {
     if (ec == websocket::error::closed || ec == asio::error::eof || ec == beast::http::error::end_of_stream ||
@@ -38,15 +41,16 @@ template <class Stream>
 class BeastTransport final : public Transport, public std::enable_shared_from_this<BeastTransport<Stream>> {
   public:
     static constexpr bool kSecure = std::is_same_v<Stream, TlsStream>;
+    static constexpr std::size_t kKeptBatchCapacity = 256 * 1024;
 
-    BeastTransport(asio::any_io_executor strand, TransportListener& listener, std::uint64_t id,
+    BeastTransport(asio::any_io_executor executor, TransportListener& listener, std::uint64_t id,
                    const TransportSettings& settings)
         : listener_(listener),
           id_(id),
           settings_(settings),
           tls_(asio::ssl::context::tls_client),
-          resolver_(strand),
-          ws_(MakeStream(strand)) {}
+          resolver_(executor),
+          ws_(MakeStream(executor)) {}
 
     void Open() override {
         if constexpr (kSecure) {
@@ -58,9 +62,13 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
             beast::bind_front_handler(&BeastTransport::OnResolve, this->shared_from_this()));
     }
 
-    void Write(std::string_view frame) override {
-        ws_.async_write(asio::buffer(frame.data(), frame.size()),
-                        beast::bind_front_handler(&BeastTransport::OnWrite, this->shared_from_this()));
+    void Add(std::string_view frame) override { AppendClientTextFrame(batch_, frame, masks_.Next()); }
+
+    std::size_t Pending() const override { return batch_.size(); }
+
+    void Flush() override {
+        ws_.next_layer().WriteBatch(
+            batch_, [self = this->shared_from_this()](beast::error_code ec) { self->OnWrite(ec); });
     }
 
     void Close() override {
@@ -75,11 +83,11 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
     }
 
   private:
-    Stream MakeStream(asio::any_io_executor strand) {
+    Stream MakeStream(asio::any_io_executor executor) {
         if constexpr (kSecure) {
-            return Stream(strand, tls_);
+            return Stream(executor, tls_);
         } else {
-            return Stream(strand);
+            return Stream(executor);
         }
     }
 
@@ -94,7 +102,7 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
             tls_.load_verify_file(settings_.extraCaFile, ec);
             if (ec) return "cannot load CA file " + settings_.extraCaFile + ": " + ec.message();
         }
-        auto& tlsStream = ws_.next_layer();
+        auto& tlsStream = ws_.next_layer().next_layer();
         tlsStream.set_verify_mode(asio::ssl::verify_peer);
         SSL* ssl = tlsStream.native_handle();
         const std::string& host = settings_.address.host;
@@ -127,7 +135,7 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
         // Small frames both ways: waiting to coalesce them only adds latency.
         beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ec);
         if constexpr (kSecure) {
-            ws_.next_layer().async_handshake(
+            ws_.next_layer().next_layer().async_handshake(
                 asio::ssl::stream_base::client,
                 beast::bind_front_handler(&BeastTransport::OnTlsHandshake, this->shared_from_this()));
         } else {
@@ -153,8 +161,6 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
         timeouts.keep_alive_pings = false;
         ws_.set_option(timeouts);
         ws_.read_message_max(settings_.readLimit);
-        ws_.auto_fragment(false);
-        ws_.text(true);
         ws_.async_handshake(settings_.address.hostHeader, settings_.address.target,
                             beast::bind_front_handler(&BeastTransport::OnUpgrade, this->shared_from_this()));
     }
@@ -180,7 +186,10 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
         if (!aborted_) ReadNext();
     }
 
-    void OnWrite(beast::error_code ec, std::size_t) {
+    void OnWrite(beast::error_code ec) {
+        batch_.clear();
+        // A rare large message leaves no large buffer behind.
+        if (batch_.capacity() > kKeptBatchCapacity) batch_ = std::string();
         if (aborted_) return;
         if (ec) return Fail(Classify(ec), "write: " + ec.message());
         listener_.OnTransportWritten(id_);
@@ -204,17 +213,19 @@ class BeastTransport final : public Transport, public std::enable_shared_from_th
     tcp::resolver resolver_;
     Stream ws_;
     beast::flat_buffer buffer_;
+    std::string batch_;  // frames added since the last flush, ready for the wire
+    MaskKeySource masks_;
     bool aborted_ = false;
 };
 
 }  // namespace
 
-std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor strand,
+std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor executor,
                                                   TransportListener& listener, std::uint64_t id,
                                                   const TransportSettings& settings) {
     if (settings.address.secure)
-        return std::make_shared<BeastTransport<TlsStream>>(strand, listener, id, settings);
-    return std::make_shared<BeastTransport<PlainStream>>(strand, listener, id, settings);
+        return std::make_shared<BeastTransport<TlsStream>>(executor, listener, id, settings);
+    return std::make_shared<BeastTransport<PlainStream>>(executor, listener, id, settings);
 }
 
 }  // namespace net

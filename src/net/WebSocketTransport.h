@@ -1,7 +1,8 @@
 #pragma once
 
 // One WebSocket connection (ws:// or wss://) for the connection loop, behind a small interface so that
-// Boost.Beast stays inside WebSocketTransport.cpp. Every call and callback happens on the loop's strand.
+// Boost.Beast stays inside WebSocketTransport.cpp. Every call and callback happens on the connection's I/O
+// context, run by one thread at a time (see ConnectionLoop.h).
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,7 @@ class TransportListener {
     virtual void OnTransportOpen(std::uint64_t id) = 0;
     // `frame` is valid only during the call.
     virtual void OnTransportFrame(std::uint64_t id, std::string_view frame, bool binary) = 0;
-    virtual void OnTransportWritten(std::uint64_t id) = 0;
+    virtual void OnTransportWritten(std::uint64_t id) = 0;  // a flush has finished
     virtual void OnTransportFailed(std::uint64_t id, TransportFailure failure, const std::string& detail) = 0;
     // The close handshake that Close() began has finished (or failed).
     virtual void OnTransportClosed(std::uint64_t id) = 0;
@@ -43,9 +44,14 @@ class Transport {
     // Resolve, connect, TLS (verifying the chain and the host name, with SNI), WebSocket upgrade, then
     // read frames until failure.
     virtual void Open() = 0;
-    // One write at a time; `frame` must stay valid and unchanged until OnTransportWritten.
-    virtual void Write(std::string_view frame) = 0;
-    // Starts the WebSocket close handshake; must not overlap a write.
+    // Adds a text message to what the next Flush writes (copied); not while a flush runs.
+    virtual void Add(std::string_view frame) = 0;
+    // Bytes added since the last flush.
+    virtual std::size_t Pending() const = 0;
+    // Writes everything added, with as few system calls as the socket allows; OnTransportWritten follows
+    // once the socket has taken all of it. One flush at a time.
+    virtual void Flush() = 0;
+    // Starts the WebSocket close handshake; must not overlap a flush.
     virtual void Close() = 0;
     // Drops the connection at once; no callback follows.
     virtual void Abort() = 0;
@@ -57,7 +63,7 @@ struct TransportSettings {
     std::size_t readLimit = 16u << 20;  // bytes of one inbound message
 };
 
-std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor strand,
+std::shared_ptr<Transport> MakeWebSocketTransport(boost::asio::any_io_executor executor,
                                                   TransportListener& listener, std::uint64_t id,
                                                   const TransportSettings& settings);
 

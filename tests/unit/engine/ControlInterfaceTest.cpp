@@ -1,5 +1,7 @@
+#include "BotPlayer.h"
 #include "ControlInterface.h"
 #include "EngineFixture.h"
+#include "GameSetup.h"
 #include "engine/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -110,4 +112,27 @@ TEST_F(EngineTest, ControlInterfaceRunsCommandsBetweenFramesUpToAWait) {
     ASSERT_EQ(answers.size(), 3u);  // the wait's answer, then the command queued behind it
     EXPECT_NE(answers[2].find(R"("text":"7")"), std::string::npos) << answers[2];
     EXPECT_TRUE(ci.idle());
+}
+
+// The game's "bot" command: one bot per client, under the name it is given.
+TEST_F(EngineTest, TheBotCommandStartsOneBotAndRefusesABadNameOrASecondBot) {
+    app::ControlInterface ci(*app, nullptr);
+    app::AddGameCommands(ci);
+    struct Case {
+        Json command;
+        const char* expect;  // a piece of the answer
+    } cases[] = {
+        {Json{{"cmd", "bot"}, {"name", 7}}, R"("name\" must be a non-empty text)"},
+        {Json{{"cmd", "bot"}, {"name", ""}}, R"("name\" must be a non-empty text)"},
+        {Json{{"cmd", "bot"}, {"name", "Pencere"}}, R"({"ok":true})"},
+        {Json{{"cmd", "bot"}, {"name", "Ikinci"}}, "already plays"},
+    };
+    for (auto& c : cases) {
+        std::string answer = ci.Run(c.command).dump();
+        EXPECT_NE(answer.find(c.expect), std::string::npos) << c.command.dump() << " -> " << answer;
+    }
+    GameObject* holder = app->scenes().persistent().FindActive("BotPlayer");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->GetComponent<app::BotPlayer>(), nullptr);
+    EXPECT_EQ(holder->GetComponent<app::BotPlayer>()->username, "Pencere");
 }

@@ -64,6 +64,20 @@ TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadAsNoneAtOnce
     EXPECT_EQ(canvas().childCount(), 0u);
 }
 
+// The end of the frame skips its walk when no object was destroyed; one destroyed before it joined the
+// scene must still go.
+TEST_F(EngineTest, AnObjectDestroyedBeforeItJoinsTheSceneIsCollectedAtTheNextFrameEnd) {
+    auto detached = std::make_unique<GameObject>("Template");
+    GameObject* raw = detached.get();
+    GameObject::Destroy(*raw);
+    app->Frame(0.02f);  // nothing in the scene was destroyed
+    Scene& scene = app->scenes().active();
+    scene.AdoptRoot(std::move(detached));
+    ASSERT_EQ(scene.roots().back().get(), raw);
+    app->Frame(0.02f);
+    for (auto& root : scene.roots()) EXPECT_NE(root.get(), raw);
+}
+
 TEST_F(EngineTest, FindByPathNameAndActiveName) {
     GameObject& main = canvas().CreateChild("Main");
     GameObject& btn = main.CreateChild("Buttons").CreateChild("PlayBtn");

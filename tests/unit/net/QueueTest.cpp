@@ -119,6 +119,39 @@ TEST(OutboundQueue, BoundsRequestsWaitingForTheConnectionInCountAndAgeWithOneLog
     EXPECT_EQ(PopAll(queue), (std::vector<std::string>{"42[\"b7\"]", "42[\"b8\"]", "42[\"b9\"]"}));
 }
 
+TEST(OutboundQueue, KeepsEveryFrameIntactThroughABurstThatFillsManyBlocks) {
+    net::OutboundQueue queue;
+    queue.SetConnected(true);
+    auto frameNumber = [](int i) {
+        // Sizes from 0 to a few hundred bytes, and now and then one larger than a whole block.
+        std::size_t size = i % 97 == 0 ? 100000 + i : static_cast<std::size_t>(i * 37 % 400);
+        return std::string(size, static_cast<char>('a' + i % 26)) + std::to_string(i);
+    };
+    std::size_t bytes = 0;
+    int popped = 0;
+    std::string frame;
+    for (int i = 0; i < 3000; ++i) {
+        queue.Push(frameNumber(i));
+        bytes += frameNumber(i).size();
+        if (i % 3 == 0) {  // the writer drains at a third of the pace, then catches up below
+            ASSERT_TRUE(queue.Pop(frame));
+            ASSERT_EQ(frame, frameNumber(popped)) << popped;
+            bytes -= frame.size();
+            ++popped;
+        }
+        ASSERT_EQ(queue.bytes(), bytes);
+    }
+    while (queue.Pop(frame)) {
+        ASSERT_EQ(frame, frameNumber(popped)) << popped;
+        ++popped;
+    }
+    EXPECT_EQ(popped, 3000);
+    EXPECT_EQ(queue.bytes(), 0u);
+    queue.Push("42[\"again\"]");  // the drained queue takes frames as before
+    ASSERT_TRUE(queue.Pop(frame));
+    EXPECT_EQ(frame, "42[\"again\"]");
+}
+
 TEST(InboundQueue, HandsOverEventsAndStateChangesInArrivalOrder) {
     net::InboundQueue queue;
     EXPECT_TRUE(queue.PushState(net::InboundItem::Kind::Connected, "s1", false));
