@@ -12,7 +12,9 @@ bin=build/discsoccer
 work="$(mktemp -d -t discsoccer-measure.XXXXXX)"
 port=$((20000 + RANDOM % 20000))
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true' EXIT
+finished=""
+# The work folder (database, logs) stays only when the run failed, to be looked at.
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; [ -n "$finished" ] && rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy DISCSOCCER_SECRET_STORE=file
 hz=$(getconf CLK_TCK)
 
@@ -75,3 +77,4 @@ if [ "${1:-}" != "--menu-only" ]; then
   took=$(echo "$line" | sed -E 's/.*, ([0-9.]+) s after the start.*/\1/')
   awk -v t="$took" -v g="$goals" 'BEGIN {printf "match clock: 180 s of play took %.1f s of wall time (%.1f s less countdown and %d goal banners)\n", t, t - 3 - 2.6 * g, g}'
 fi
+finished=1
