@@ -97,9 +97,8 @@ void Player::FollowPrediction() {
     // the report is exactly its age old.
     auto target = remotefollow::TargetOf(syncPos, syncVel, syncAge, sinceReport_);
     sinceReport_ = std::min(sinceReport_ + dt, remotefollow::kHorizon);
-    auto step = remotefollow::Follow(rb->position(), target.position, target.velocity, dt,
-                                     MatchSync::kDiscSpeedLimit);
-    if (step.snap) rb->SetPosition(target.position);
+    auto step = remotefollow::Follow(rb->position(), target, dt, MatchSync::kDiscSpeedLimit);
+    if (!(step.position == rb->position())) rb->SetPosition(step.position);
     rb->SetVelocity(step.velocity);
 }
 

@@ -106,28 +106,31 @@ TEST(RemoteFollow, TargetIsTheReportAdvancedByItsAgeAndAtMostTheHorizonPastArriv
     }
 }
 
-TEST(RemoteFollow, FollowsByVelocityCloseToTheTargetAndJumpsOnlyWhenFarOff) {
-    using remotefollow::Follow;
+TEST(RemoteFollow, MovesAtTheTargetsPaceClosesTheGapByShiftsAndJumpsOnlyWhenFarOff) {
+    using remotefollow::Follow, remotefollow::Target;
     const float dt = 0.02f, limit = 8.0f;
-    // On its moving target it keeps the target's pace exactly.
-    auto on = Follow({1.0f, 1.0f}, Vec2{1.0f, 1.0f} + Vec2{4.0f, 0.0f} * dt, {4.0f, 0.0f}, dt, limit);
-    EXPECT_FALSE(on.snap);
-    EXPECT_NEAR(on.velocity.x, 4.0f, 1e-4f);
-    EXPECT_NEAR(on.velocity.y, 0.0f, 1e-4f);
-    // Behind it, it closes a share of the gap per second on top of the pace, no more than the catch-up.
-    auto behind = Follow({0.0f, 0.0f}, {0.3f, 0.0f}, {0.0f, 0.0f}, dt, limit);
-    EXPECT_FALSE(behind.snap);
-    EXPECT_NEAR(behind.velocity.x, 0.3f * remotefollow::kGain, 1e-4f);
-    auto far = Follow({0.0f, 0.0f}, {0.0f, -2.9f}, {0.0f, 0.0f}, dt, limit);
-    EXPECT_FALSE(far.snap);
-    EXPECT_NEAR(far.velocity.y, -remotefollow::kCatchUpSpeed, 1e-4f);
-    // Never faster than the limit per axis.
-    auto fast = Follow({0.0f, 0.0f}, {2.0f, -2.0f}, {8.0f, -8.0f}, dt, limit);
-    EXPECT_EQ(fast.velocity, Vec2(8.0f, -8.0f));
-    // Beyond the snap distance it is put on the target, at the target's (held) pace.
-    auto jump = Follow({0.0f, 0.0f}, {remotefollow::kSnapDistance + 0.01f, 0.0f}, {20.0f, 1.0f}, dt, limit);
-    EXPECT_TRUE(jump.snap);
-    EXPECT_EQ(jump.velocity, Vec2(8.0f, 1.0f));
+    // On its moving target it keeps the target's pace and is not shifted.
+    auto on = Follow({1.0f, 1.0f}, Target{Vec2{1.0f, 1.0f} + Vec2{4.0f, 0.0f} * dt, {4.0f, 0.0f}}, dt, limit);
+    EXPECT_FALSE(on.snapped);
+    EXPECT_NEAR((on.position - Vec2{1.0f, 1.0f}).Length(), 0.0f, 1e-6f);
+    EXPECT_EQ(on.velocity, Vec2(4.0f, 0.0f));
+    // Behind it, a share of the gap is closed by a shift, never more than the catch-up speed allows.
+    auto behind = Follow({0.0f, 0.0f}, Target{{0.3f, 0.0f}, {}}, dt, limit);
+    EXPECT_NEAR(behind.position.x, 0.3f * remotefollow::kGain * dt, 1e-5f);
+    EXPECT_EQ(behind.velocity, Vec2(0.0f, 0.0f));
+    auto far = Follow({0.0f, 0.0f}, Target{{0.0f, -2.9f}, {0.0f, 4.0f}}, dt, limit);
+    EXPECT_FALSE(far.snapped);
+    EXPECT_NEAR(far.position.y, -remotefollow::kCatchUpSpeed * dt, 1e-5f);
+    EXPECT_EQ(far.velocity, Vec2(0.0f, 4.0f));
+    // Never faster than the limit per axis, whatever the report says.
+    EXPECT_EQ(Follow({0.0f, 0.0f}, Target{{0.1f, 0.0f}, {20.0f, -9.0f}}, dt, limit).velocity,
+              Vec2(8.0f, -8.0f));
+    // Beyond the snap distance it is put on the target.
+    auto jump =
+        Follow({0.0f, 0.0f}, Target{{remotefollow::kSnapDistance + 0.01f, 0.0f}, {1.0f, 1.0f}}, dt, limit);
+    EXPECT_TRUE(jump.snapped);
+    EXPECT_EQ(jump.position, Vec2(remotefollow::kSnapDistance + 0.01f, 0.0f));
+    EXPECT_EQ(jump.velocity, Vec2(1.0f, 1.0f));
 }
 
 // The player record of the `k`-th "gameData" from the end.
@@ -220,7 +223,7 @@ TEST_F(RemotePredictionTest, ARemoteDiscFollowsItsReportAdvancedByTheAgeOfTheOwn
         last = now;
     }
     EXPECT_NEAR(last.x, 0.5f, 0.02f);
-    EXPECT_LE(farthest, (remotefollow::kCatchUpSpeed + 0.01f) * 0.02f);
+    EXPECT_LE(farthest, (remotefollow::kCatchUpSpeed + 0.01f) * 0.02f);  // no jump
 
     // A report far off is jumped to in one step.
     Deliver("OnGameData", Json::parse(R"({"data":[{"s":"b1","vx":"0","vy":"0","px":"-6","py":"3"}]})"));
