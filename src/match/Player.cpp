@@ -96,6 +96,13 @@ void Player::FollowPrediction() {
     // The target is where the disc is at the end of this step; the first step after a report ends when
     // the report is exactly its age old.
     auto target = remotefollow::TargetOf(syncPos, syncVel, syncAge, sinceReport_);
+    // Advanced, a report on the pitch may point past its edge; the copy never follows it there, and
+    // stands at the edge rather than pressing on.
+    Vec2 edge{std::clamp(target.position.x, -kBoundX, kBoundX),
+              std::clamp(target.position.y, -kBoundY, kBoundY)};
+    if (edge.x != target.position.x) target.velocity.x = 0.0f;
+    if (edge.y != target.position.y) target.velocity.y = 0.0f;
+    target.position = edge;
     sinceReport_ = std::min(sinceReport_ + dt, remotefollow::kHorizon);
     auto step = remotefollow::Follow(rb->position(), target, dt, MatchSync::kDiscSpeedLimit);
     if (!(step.position == rb->position())) rb->SetPosition(step.position);

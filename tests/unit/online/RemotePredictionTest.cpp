@@ -254,3 +254,20 @@ TEST_F(RemotePredictionTest, AFarReportIsClosedAtJoystickSpeedByDefaultAndJumped
         Frames(2);
     }
 }
+
+TEST_F(RemotePredictionTest, AnAdvancedReportStillNeverTakesACopyOffThePitchOrPastTwiceADisc) {
+    Play(true);
+    EchoOwnReportAfter(15);
+    ASSERT_GT(game().reportAge(), 0.2f);
+    float fastest = 0.0f;
+    for (int i = 0; i < 100; ++i) {  // two seconds of a report that would make a projectile of it
+        DeliverRaw("OnGameData", R"({"data":[{"s":"b1","vx":"90","vy":"-90","px":"11","py":"-7"}]})");
+        fastest = std::max(fastest, disc("b1")->rb->velocity().Length());
+    }
+    EXPECT_EQ(disc("b1")->syncVel, Vec2(8.0f, -8.0f));
+    EXPECT_LE(fastest, std::hypot(8.0f, 8.0f) + 0.01f);
+    Vec2 at = disc("b1")->rb->position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+    EXPECT_NEAR(at.x, Player::kBoundX, 0.01f);
+    EXPECT_NEAR(at.y, -Player::kBoundY, 0.01f);
+}
