@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
+#include "engine/App.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "match/Player.h"
 #include "net/Json.h"
@@ -19,6 +20,11 @@ void MatchSync::Init(const std::string& sid, bool prediction) {
 
 void MatchSync::Sent(double now) {
     if (prediction_) age_.Sent(ReportAge::TextsOf(report_.jsonPlayer()), now);
+}
+
+float MatchSync::reportAge() const {
+    if (!prediction_) return 0.0f;
+    return static_cast<float>(age_.seconds()) + (age_.samples() > 0 ? engine::App::kFixedDeltaTime : 0.0f);
 }
 
 int MatchSync::StillForm(Vec2 velocity, Vec2 position) {

@@ -55,8 +55,10 @@ class MatchSync {
     const net::Json& report() const { return report_.jsonAll(); }
     // The report went out at `now` (game seconds).
     void Sent(double now);
-    // How old relayed reports are when they arrive, seconds; 0 without remote prediction.
-    float reportAge() const { return prediction_ ? static_cast<float>(age_.seconds()) : 0.0f; }
+    // How old the state in a relayed report is when it arrives, seconds; 0 without remote prediction.
+    // A report is refreshed before its sender's physics step and sent after it, so its state is a step
+    // older than the sending its echo is timed from.
+    float reportAge() const;
     const ReportAge& age() const { return age_; }
 
     // Moves the ball one physics step of `dt` seconds toward the target, held within the bounds first.

@@ -201,7 +201,8 @@ TEST_F(RemotePredictionTest, ARemoteDiscFollowsItsReportAdvancedByTheAgeOfTheOwn
     ASSERT_TRUE(engine::Joystick::Find());
     engine::Joystick::Find()->SetOverride({0.0f, 1.0f});
     Frames(3);
-    double age = EchoOwnReportAfter(12);
+    // The state in a report is a physics step older than its sending.
+    double age = EchoOwnReportAfter(12) + 0.02;
     ASSERT_NEAR(game().reportAge(), age, 1e-4);
 
     // b1 runs right at 4 units a second: its copy goes on to where the report says it is now.
