@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "leagues/Leagues.h"
+#include "match/Game.h"
 #include "settings/Settings.h"
 
 namespace app {
@@ -20,6 +21,7 @@ namespace app {
 void ConfigureGame(const Settings& settings) {
     SocketManager::SetServerUrl(settings.serverUrl);
     Leagues::SetRewardsUrl(settings.rewardsUrl);
+    Game::SetRemotePrediction(settings.remotePrediction);
     StoredPrefs::Open(settings.dataDir);
     engine::PhysicsWorld::Install(engine::App::Get());
     // The house adverts preload from the start; the frame hook hands their downloads to the game.

@@ -81,7 +81,8 @@ void Game::OnEnable() {
     sid_ = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
     if (!Client()) spdlog::warn("online match: no connection object; nothing is sent or received");
     RegisterHandlers();
-    sync_.Init(sid_);
+    predicting_ = remotePrediction_;
+    sync_.Init(sid_, predicting_);
     FindSceneObjects();
     if (ball) sync_.HoldBall(*ball);
     status = Status::NONE;
@@ -90,6 +91,11 @@ void Game::OnEnable() {
 }
 
 void Game::OnDestroy() {
+    if (predicting_)
+        spdlog::info(
+            "online match: remote discs followed their reports advanced by {:.3f} s, the age of {} "
+            "echoes of this client's own",
+            sync_.reportAge(), sync_.age().samples());
     RemoveHandlers();
     if (Instance == this) Instance = nullptr;
 }
@@ -254,6 +260,7 @@ void Game::MovePlayer(const std::string& sid, float velx, float vely, float posx
     }
     p->syncPos = {posx, posy};
     p->syncVel = {velx, vely};
+    if (predicting_) p->ReportArrived(sync_.reportAge());
 }
 
 std::optional<Side> Game::OwnTeam() {
@@ -295,7 +302,10 @@ void Game::Update() {
     WatchConnection();
     if (status != Status::PLAYING) return;
     // The newest report replaces one the connection has not sent yet, so reports never queue up.
-    if (net::Socket* client = Client()) client->EmitLatest("gameData", sync_.report());
+    if (net::Socket* client = Client()) {
+        client->EmitLatest("gameData", sync_.report());
+        sync_.Sent(App::Get().time());
+    }
     if (ball) {
         PointArrow();
         FollowBall({kCameraBoundX, kCameraBoundY});
@@ -327,7 +337,8 @@ void Game::DisableLeftRightStart() {
 }
 
 PitchRules::Drive Game::DriveOf(const Player& disc) const {
-    return disc.isLocal ? Drive::Joystick : Drive::Reports;
+    if (disc.isLocal) return Drive::Joystick;
+    return predicting_ ? Drive::Predicted : Drive::Reports;
 }
 
 void Game::SpaceShot(Player&) {

@@ -75,6 +75,14 @@ class Game : public PitchController {
     // The result screens' home button: leave the room and go back to the menu.
     void WinLoseHomeBtn();
 
+    // Remote prediction: other clients' discs follow where their last report says they are now, the
+    // report advanced by its estimated age, instead of where it was (the default). A client setting,
+    // taken by each match when it opens.
+    static void SetRemotePrediction(bool on) { remotePrediction_ = on; }
+    static bool RemotePrediction() { return remotePrediction_; }
+    // The estimated age of relayed reports, seconds; 0 without remote prediction.
+    float reportAge() const { return sync_.reportAge(); }
+
     // Seconds of play without a single event from the server after which the link counts as lost: the
     // server relays every member's report, this client's own included, many times a second.
     static constexpr double kSilenceSeconds = 5.0;
@@ -162,6 +170,9 @@ class Game : public PitchController {
     engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
     engine::Handle<engine::GameObject> joystickRect, shotRect;
     ResultSequence results_;
+
+    inline static bool remotePrediction_ = false;
+    bool predicting_ = false;  // remote prediction, as it was when this match opened
 
     std::string sid_;  // own socket id, taken when enabled
     bool handlersRegistered_ = false;

@@ -87,7 +87,7 @@ void Game::FixedUpdate() {
 }
 
 void Game::OnGameData(const net::Json& e) {
-    sync_.Apply(e, [this](const MotionRecord& r) {
+    sync_.Apply(e, App::Get().time(), [this](const MotionRecord& r) {
         MovePlayer(*r.sid, r.velocity.x, r.velocity.y, r.position.x, r.position.y);
         if (!owner && r.time) clock_.Set(static_cast<float>(*r.time));
     });
@@ -164,6 +164,11 @@ void Game::OnGoalFinish(const net::Json&) {
     for (const auto& p : players) {
         if (!p) continue;
         p->syncPos = p->startPos;
+        if (predicting_) {
+            // A followed disc would otherwise be advanced from the spot by its last report's velocity.
+            p->syncVel = {};
+            p->ReportArrived(0.0f);
+        }
         p->ResetPosition();
     }
     if (ballBehaviour_) {

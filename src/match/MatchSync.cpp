@@ -3,14 +3,39 @@
 #include <spdlog/spdlog.h>
 #include <algorithm>
 
+#include "engine/App.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "match/Player.h"
 #include "net/Json.h"
 
 using engine::Vec2;
 
-void MatchSync::Init(const std::string& sid) {
+void MatchSync::Init(const std::string& sid, bool prediction) {
     report_.Init(sid);
+    sid_ = sid;
+    prediction_ = prediction;
+    age_ = ReportAge();
+    stillSteps_ = stillForm_ = 0;
+}
+
+void MatchSync::Sent(double now) {
+    if (prediction_) age_.Sent(ReportAge::TextsOf(report_.jsonPlayer()), now);
+}
+
+float MatchSync::reportAge() const {
+    if (!prediction_) return 0.0f;
+    return static_cast<float>(age_.seconds()) + (age_.samples() > 0 ? engine::App::kFixedDeltaTime : 0.0f);
+}
+
+int MatchSync::StillForm(Vec2 velocity, Vec2 position) {
+    if (!(velocity == stillVelocity_) || !(position == stillPosition_)) {
+        stillVelocity_ = velocity;
+        stillPosition_ = position;
+        stillSteps_ = stillForm_ = 0;
+    } else if (++stillSteps_ % kStillFormSteps == 0) {
+        stillForm_ = (stillForm_ + 1) % kStillForms;
+    }
+    return stillForm_;
 }
 
 void MatchSync::HoldBall(const engine::Rigidbody2D& ball) {
@@ -25,7 +50,10 @@ void MatchSync::ResetBall(Vec2 spot) {
 
 void MatchSync::Refresh(const engine::Rigidbody2D* disc, std::optional<float> ownerSecondsLeft,
                         const engine::Rigidbody2D* ball) {
-    if (disc) report_.SetPlayer(disc->velocity(), disc->position());
+    if (disc) {
+        Vec2 v = disc->velocity(), p = disc->position();
+        report_.SetPlayer(v, p, prediction_ ? StillForm(v, p) : 0);
+    }
     if (ownerSecondsLeft) report_.SetTime(*ownerSecondsLeft);
     if (ball) report_.SetBall(ball->velocity(), ball->position());
 }
@@ -41,7 +69,8 @@ void MatchSync::CorrectBall(engine::Rigidbody2D& ball, float dt) {
     ball.SetPosition(p + (ballPosition_ - p) * std::clamp(dt, 0.0f, 1.0f));
 }
 
-void MatchSync::Apply(const net::Json& payload, const std::function<void(const MotionRecord&)>& onPlayer) {
+void MatchSync::Apply(const net::Json& payload, double now,
+                      const std::function<void(const MotionRecord&)>& onPlayer) {
     const net::Json* data = payload.is_object() && payload.contains("data") ? &payload["data"] : nullptr;
     if (!data || !data->is_array()) {
         spdlog::warn("\"OnGameData\" without a \"data\" list; ignored");
@@ -63,6 +92,7 @@ void MatchSync::Apply(const net::Json& payload, const std::function<void(const M
             ballPosition_ = record.position;
             ballVelocity_ = record.velocity;
         } else {
+            if (prediction_ && *record.sid == sid_) age_.Echoed(ReportAge::TextsOf((*data)[i]), now);
             HoldDisc(record);
             onPlayer(record);
         }

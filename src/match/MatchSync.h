@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "match/MatchMessages.h"
+#include "match/ReportAge.h"
 #include "match/StateReport.h"
 #include "net/Socket.h"
 
@@ -29,8 +30,14 @@ class MatchSync {
     // More records than this in one "OnGameData" are not applied (six discs and a ball is seven).
     static constexpr std::size_t kMaxRecords = 32;
 
-    // Starts the report over for the client with socket id `sid`.
-    void Init(const std::string& sid);
+    // Reports of a disc standing still change the form of their "px" text this often (physics steps), so
+    // that their echoes can be timed; after kStillForms forms the plain text comes back.
+    static constexpr int kStillFormSteps = 5;
+    static constexpr int kStillForms = 8;
+
+    // Starts the report over for the client with socket id `sid`. With `prediction`, the age of relayed
+    // reports is estimated from the echoes of this client's own (remote prediction).
+    void Init(const std::string& sid, bool prediction = false);
     // The target becomes the ball's own state, which holds it there until a record arrives.
     void HoldBall(const engine::Rigidbody2D& ball);
     // The target after a goal: still, on the kick-off spot.
@@ -46,14 +53,22 @@ class MatchSync {
                  const engine::Rigidbody2D* ball);
     // The state report {"player", "ball"}, valid as long as this object.
     const net::Json& report() const { return report_.jsonAll(); }
+    // The report went out at `now` (game seconds).
+    void Sent(double now);
+    // How old the state in a relayed report is when it arrives, seconds; 0 without remote prediction.
+    // A report is refreshed before its sender's physics step and sent after it, so its state is a step
+    // older than the sending its echo is timed from.
+    float reportAge() const;
+    const ReportAge& age() const { return age_; }
 
     // Moves the ball one physics step of `dt` seconds toward the target, held within the bounds first.
     void CorrectBall(engine::Rigidbody2D& ball, float dt);
 
-    // Applies an "OnGameData" payload in list order: a ball record sets the target, and every valid
-    // player record goes to `onPlayer`, held on the pitch and within kDiscSpeedLimit. Bad records are
-    // logged and skipped, records past kMaxRecords too.
-    void Apply(const net::Json& payload, const std::function<void(const MotionRecord&)>& onPlayer);
+    // Applies an "OnGameData" payload that arrived at `now` (game seconds) in list order: a ball record
+    // sets the target, and every valid player record goes to `onPlayer`, held on the pitch and within
+    // kDiscSpeedLimit. Bad records are logged and skipped, records past kMaxRecords too.
+    void Apply(const net::Json& payload, double now,
+               const std::function<void(const MotionRecord&)>& onPlayer);
 
     // The "throwBall" / "throwBallPass" payload for a kick of `ball` by the disc at `kicker`.
     static net::Json KickPayload(const engine::Rigidbody2D& ball, engine::Vec2 kicker);
@@ -64,7 +79,15 @@ class MatchSync {
 
   private:
     static void HoldDisc(MotionRecord& record);
+    // The number of extra zeros for "px" of a disc in this state, counting the steps it has stood still.
+    int StillForm(engine::Vec2 velocity, engine::Vec2 position);
 
     StateReport report_;  // jsonPlayer, jsonBall and jsonAll, reused for every report
+    std::string sid_;
+    bool prediction_ = false;
+    ReportAge age_;
+    engine::Vec2 stillVelocity_, stillPosition_;  // the disc's state when it last changed
+    int stillSteps_ = 0;
+    int stillForm_ = 0;
     engine::Vec2 ballPosition_, ballVelocity_;
 };

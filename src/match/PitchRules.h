@@ -17,9 +17,10 @@ class PitchRules {
   public:
     // How a disc moves each physics step.
     enum class Drive {
-        None,      // not at all (it is only kept inside the pitch)
-        Joystick,  // this device's joystick drives it, and it may shoot and record the ball
-        Reports,   // it follows what the server last reported for it
+        None,       // not at all (it is only kept inside the pitch)
+        Joystick,   // this device's joystick drives it, and it may shoot and record the ball
+        Reports,    // it follows what the server last reported for it
+        Predicted,  // it follows where the server's last report says it is now (remote prediction)
     };
 
     virtual Drive DriveOf(const Player& disc) const = 0;

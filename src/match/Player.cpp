@@ -9,6 +9,8 @@
 #include "engine/Joystick.h"
 #include "engine/Template.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "match/MatchSync.h"
+#include "match/RemoteFollow.h"
 
 using engine::App;
 using engine::Vec2;
@@ -60,6 +62,9 @@ void Player::FixedUpdate() {
         case Drive::Reports:
             GetPosition();
             break;
+        case Drive::Predicted:
+            FollowPrediction();
+            break;
         case Drive::None:
             break;
     }
@@ -79,6 +84,29 @@ void Player::GetPosition() {
     float d = Constants::JOYSTICK_SPEED * App::Get().fixedDeltaTime();
     rb->SetVelocity(Vec2::MoveTowards(rb->velocity(), syncVel, d));
     rb->SetPosition(Vec2::MoveTowards(rb->position(), syncPos, d));
+}
+
+void Player::ReportArrived(float age) {
+    syncAge = age;
+    sinceReport_ = 0.0f;
+}
+
+void Player::FollowPrediction() {
+    float dt = App::Get().fixedDeltaTime();
+    // The target is where the disc is at the end of this step; the first step after a report ends when
+    // the report is exactly its age old.
+    auto target = remotefollow::TargetOf(syncPos, syncVel, syncAge, sinceReport_);
+    // Advanced, a report on the pitch may point past its edge; the copy never follows it there, and
+    // stands at the edge rather than pressing on.
+    Vec2 edge{std::clamp(target.position.x, -kBoundX, kBoundX),
+              std::clamp(target.position.y, -kBoundY, kBoundY)};
+    if (edge.x != target.position.x) target.velocity.x = 0.0f;
+    if (edge.y != target.position.y) target.velocity.y = 0.0f;
+    target.position = edge;
+    sinceReport_ = std::min(sinceReport_ + dt, remotefollow::kHorizon);
+    auto step = remotefollow::Follow(rb->position(), target, dt, MatchSync::kDiscSpeedLimit);
+    if (!(step.position == rb->position())) rb->SetPosition(step.position);
+    rb->SetVelocity(step.velocity);
 }
 
 void Player::OnTriggerEnter(engine::GameObject& other) {

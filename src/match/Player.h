@@ -28,10 +28,13 @@ class Player : public engine::Component {
     bool canMove = false;               // the joystick moves the disc (from the first frame in training)
     engine::Vec2 syncPos;               // last reported position (online, other discs)
     engine::Vec2 syncVel;               // last reported velocity
+    float syncAge = 0.0f;               // how old the last report was when it arrived, seconds (prediction)
     engine::Vec2 startPos;              // kick-off position: where the disc was on its first frame
     engine::Handle<engine::Joystick> joystick;
     engine::Handle<engine::GameObject> ball;  // the ball while inside this disc's trigger area
 
+    // A report has just been stored in `syncPos` and `syncVel`; it was `age` seconds old.
+    void ReportArrived(float age);
     // Back on the kick-off position, standing still.
     void ResetPosition();
     // Pushes the ball in the trigger area away from the disc with the force (ball - disc) x `speed` for one
@@ -50,6 +53,8 @@ class Player : public engine::Component {
     PitchRules::Drive drive() const;
     void MovePlayer();
     void GetPosition();
+    void FollowPrediction();
 
     engine::Handle<PitchRules> pitch_;  // the scene's controller, found on the first frame
+    float sinceReport_ = 0.0f;          // physics time since the last report arrived, seconds
 };

@@ -1,5 +1,7 @@
 #include "StateReport.h"
 
+#include <algorithm>
+
 #include "net/Json.h"
 
 using engine::Vec2;
@@ -16,6 +18,15 @@ net::Json MotionRecord(const std::string& sender) {
 void WriteNumber(std::string& out, float value) {
     out.clear();
     net::AppendFloat(out, value);
+}
+
+// Zeros at the end of the digits before any exponent ("3" to "3.00", "1E-05" to "1.00E-05"); a text that
+// does not end in a digit (NaN, Infinity) is left as it is.
+void AppendZeros(std::string& text, int zeros) {
+    if (zeros <= 0 || text.empty() || text.back() < '0' || text.back() > '9') return;
+    size_t digitsEnd = std::min(text.find_first_of("Ee"), text.size());
+    if (text.find('.') >= digitsEnd) text.insert(digitsEnd++, 1, '.');
+    text.insert(digitsEnd, static_cast<size_t>(zeros), '0');
 }
 
 }  // namespace
@@ -46,8 +57,9 @@ void StateReport::Write(const Motion& m, Vec2 velocity, Vec2 position) {
     WriteNumber(*m.py, position.y);
 }
 
-void StateReport::SetPlayer(Vec2 velocity, Vec2 position) {
+void StateReport::SetPlayer(Vec2 velocity, Vec2 position, int pxZeros) {
     Write(player_, velocity, position);
+    if (player_.px) AppendZeros(*player_.px, pxZeros);
 }
 
 void StateReport::SetBall(Vec2 velocity, Vec2 position) {

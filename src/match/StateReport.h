@@ -14,8 +14,10 @@ class StateReport {
     // Builds the records anew for the client with socket id `sid`.
     void Init(const std::string& sid);
 
-    // The local disc's velocity and position (world units, units per second).
-    void SetPlayer(engine::Vec2 velocity, engine::Vec2 position);
+    // The local disc's velocity and position (world units, units per second). `pxZeros` extra zeros
+    // close the number text of "px" ("-2.2" becomes "-2.200" with two): the same value in another form,
+    // which tells reports of a disc standing still apart.
+    void SetPlayer(engine::Vec2 velocity, engine::Vec2 position, int pxZeros = 0);
     // The owner's time left, truncated toward zero; the key "t" is added the first time.
     void SetTime(float secondsLeft);
     // The ball as this client sees it; "px", "py" carry position + velocity (where it is one second on).

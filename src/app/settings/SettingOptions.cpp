@@ -109,6 +109,9 @@ Result ApplyLockstep(Settings& s, std::string_view v) {
 Result ApplyBot(Settings& s, std::string_view v) {
     return ParseSwitch(v, s.bot);
 }
+Result ApplyRemotePrediction(Settings& s, std::string_view v) {
+    return ParseSwitch(v, s.remotePrediction);
+}
 
 // Longer frames than this are almost surely milliseconds given by mistake.
 constexpr double kMaxFixedDt = 1.0;
@@ -181,6 +184,10 @@ constexpr SettingOption kOptions[] = {
     {"--bot", "DISCSOCCER_BOT", "bot", "", "Let the built-in bot player play.", "off", ApplyBot},
     {"--bot-name", "DISCSOCCER_BOT_NAME", "bot-name", "NAME", "Account name of the bot player.", "bot",
      ApplyBotName},
+    {"--remote-prediction", "DISCSOCCER_REMOTE_PREDICTION", "remote-prediction", "",
+     "In a match, show the other players' discs where their reports say they are now (each report advanced "
+     "by its measured age) instead of where they were.",
+     "off", ApplyRemotePrediction},
     {"--log-level", "DISCSOCCER_LOG_LEVEL", "log-level", "LEVEL",
      "Least important log lines shown: trace, debug, info, warn, error, critical or off.", "info",
      ApplyLogLevel},

@@ -27,6 +27,7 @@ struct Settings {
     int fps = 60;                       // frame cap with the real clock; 0 = none
     bool lockstep = false;              // with control: frames run only while a "wait" is pending
     bool bot = false;                   // the built-in bot plays
+    bool remotePrediction = false;      // other discs follow where their reports say they are now
     std::string botName = "bot";        // account name the bot signs up or in with
     std::string logLevel = "info";      // trace, debug, info, warn, error, critical or off
     std::filesystem::path configFile;   // the config file read (or looked for and absent)

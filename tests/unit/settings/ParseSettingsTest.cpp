@@ -124,6 +124,8 @@ TEST_F(SettingsTest, CommandLineBeatsEnvironmentBeatsConfigFileBeatsDefault) {
          [](const Settings& s) { return Switch(s.control); }, "on", "off", "on", "off"},
         {"--bot", "DISCSOCCER_BOT", "bot", "", "no", "TRUE", [](const Settings& s) { return Switch(s.bot); },
          "on", "off", "on", "off"},
+        {"--remote-prediction", "DISCSOCCER_REMOTE_PREDICTION", "remote-prediction", "", "off", "1",
+         [](const Settings& s) { return Switch(s.remotePrediction); }, "on", "off", "on", "off"},
     };
     for (const auto& c : cases) {
         for (int layers = 0; layers < 8; ++layers) {
@@ -274,6 +276,7 @@ TEST_F(SettingsTest, HelpTextListsEveryFlagWithItsVariableAndDefault) {
         {"--config", "", "DISCSOCCER_CONFIG", "<config dir>/discsoccer.conf"},
         {"--bot", "", "DISCSOCCER_BOT", "off"},
         {"--bot-name", "b0t", "DISCSOCCER_BOT_NAME", "bot"},
+        {"--remote-prediction", "", "DISCSOCCER_REMOTE_PREDICTION", "off"},
         {"--log-level", "warn", "DISCSOCCER_LOG_LEVEL", "info"},
     };
     for (const auto& [flag, value, env, shownDefault] : flags) {
