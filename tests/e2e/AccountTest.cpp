@@ -10,14 +10,6 @@ namespace fs = std::filesystem;
 using e2e::ClientProcess;
 using Json = ClientProcess::Json;
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-}  // namespace
-
 // A new player signs up and in through the settings pop-up, sees the balances on the main screen,
 // is signed in again automatically by the next start, and signs out.
 TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
@@ -60,7 +52,7 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
         EXPECT_NE(client.Text("//ticketText"), "0");
     }
     // Neither the password nor the stored credential is in the prefs file.
-    std::string prefs = ReadFile(data + "/prefs.json");
+    std::string prefs = e2e::ReadFile(data + "/prefs.json");
     EXPECT_EQ(prefs.find("gizli"), std::string::npos);
     EXPECT_EQ(prefs.find("\"password\""), std::string::npos);
     EXPECT_NE(prefs.find("\"autoLogin\""), std::string::npos);
@@ -79,5 +71,5 @@ TEST(AccountJourney, SignUpSignInSeeBalancesRestartAndSignOut) {
         EXPECT_EQ(client.Text("//coinText"), "0");
         EXPECT_EQ(client.Text("//ticketText"), "0");
     }
-    EXPECT_EQ(ReadFile(data + "/prefs.json").find("\"autoLogin\""), std::string::npos);
+    EXPECT_EQ(e2e::ReadFile(data + "/prefs.json").find("\"autoLogin\""), std::string::npos);
 }

@@ -1,20 +1,14 @@
 #include "ClientProcess.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace e2e {
 
@@ -52,97 +46,34 @@ ClientProcess::ClientProcess(std::vector<std::string> argv,
 }
 
 void ClientProcess::Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    std::vector<std::string> argStrings = args;
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("DISCSOCCER_SECRET_STORE", "file", 0);
-    // This process's environment with `env` over it.
-    std::vector<std::string> envStrings = env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        bool overridden = false;
-        for (const auto& x : env) overridden = overridden || x.compare(0, name.size() + 1, name + "=") == 0;
-        if (!overridden) envStrings.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawnp(&pid_, argStrings[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
-    signal(SIGPIPE, SIG_IGN);
+    child_ = std::make_unique<LineChild>(args, LineChild::EnvironmentWith(env), logPath_);
 }
 
 ClientProcess::~ClientProcess() {
-    if (pid_ > 0) Quit(std::chrono::seconds(5));
-    if (toChild_ >= 0) close(toChild_);
-    if (fromChild_ >= 0) close(fromChild_);
+    if (running()) Quit(std::chrono::seconds(5));
 }
 
 int ClientProcess::Quit(std::chrono::seconds timeout) {
-    if (pid_ <= 0) return -1;
+    if (!running()) return -1;
     Send(Json{{"cmd", "quit"}}, std::chrono::seconds(5));
-    if (toChild_ >= 0) close(toChild_);
-    toChild_ = -1;
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        usleep(50000);
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    return -1;
+    child_->CloseInput();
+    return child_->Wait(timeout);
 }
 
 ClientProcess::Json ClientProcess::Send(const Json& command, std::chrono::milliseconds timeout) {
-    if (pid_ <= 0) return Json{{"ok", false}, {"error", "client not running"}};
-    std::string line = command.dump() + "\n";
-    if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-        return Json{{"ok", false}, {"error", "client closed its input"}};
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-        size_t nl = buffer_.find('\n');
-        if (nl != std::string::npos) {
-            std::string answer = buffer_.substr(0, nl);
-            buffer_.erase(0, nl + 1);
-            Json j = Json::parse(answer, nullptr, false);
-            if (j.is_discarded()) return Json{{"ok", false}, {"error", "not JSON: " + answer}};
-            return j;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                          std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return Json{{"ok", false}, {"error", "no answer in time to " + command.dump()}};
-        pollfd p{fromChild_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buf[65536];
-        ssize_t n = read(fromChild_, buf, sizeof buf);
-        if (n <= 0) return Json{{"ok", false}, {"error", "client ended"}};
-        buffer_.append(buf, static_cast<size_t>(n));
-    }
+    if (!running()) return Json{{"ok", false}, {"error", "client not running"}};
+    if (!child_->WriteLine(command.dump())) return Json{{"ok", false}, {"error", "client closed its input"}};
+    std::string why;
+    auto answer = child_->ReadLine(timeout, &why);
+    if (!answer)
+        return Json{{"ok", false},
+                    {"error", why == "ended" ? "client ended" : "no answer in time to " + command.dump()}};
+    Json j = Json::parse(*answer, nullptr, false);
+    if (j.is_discarded()) return Json{{"ok", false}, {"error", "not JSON: " + *answer}};
+    return j;
 }
 
 bool ClientProcess::WaitFor(const Json& command, const std::function<bool(const Json&)>& predicate,
@@ -213,24 +144,44 @@ bool ClientProcess::SignUpAndIn(const std::string& username, const std::string& 
 
 ClientProcess::Usage ClientProcess::CurrentUsage() const {
     Usage usage;
-    if (pid_ <= 0) return usage;
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    if (!running()) return usage;
+    ProcessCost cost = CostOf(child_->pid());
+    usage.cpuSeconds = cost.cpuSeconds;
+    usage.peakRssMb = cost.peakRssMb;
+    usage.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    return usage;
+}
+
+void ClientProcess::PrintUsage(const std::string& what) const {
+    Usage u = CurrentUsage();
+    std::printf("%s: %.1f s CPU over %.1f s (%.1f %%), peak %.1f MB\n", what.c_str(), u.cpuSeconds,
+                u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ProcessCost CostOf(pid_t pid) {
+    ProcessCost cost;
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
     // The fields after the command name in parentheses: utime and stime are the 12th and 13th.
-    size_t close = text.rfind(')');
-    if (close != std::string::npos) {
-        std::istringstream fields(text.substr(close + 2));
+    size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size()) {
+        std::istringstream fields(stat.substr(close + 2));
         std::string field;
         long ticks = 0;
         for (int i = 1; i <= 13 && fields >> field; ++i)
             if (i >= 12) ticks += std::stol(field);
-        usage.cpuSeconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        cost.cpuSeconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) usage.peakRssMb = std::stod(line.substr(6)) / 1024.0;
-    usage.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    return usage;
+        if (line.rfind("VmHWM:", 0) == 0) cost.peakRssMb = std::stod(line.substr(6)) / 1024.0;
+    return cost;
 }
 
 bool ClientProcess::LeaveResultScreen(double seconds) {
@@ -254,6 +205,7 @@ std::string ClientProcess::Text(const std::string& path) {
 
 std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir,
                                               std::vector<std::string> extra) {
+    std::filesystem::create_directories(dataDir);  // its log is opened there before the program runs
     std::vector<std::string> argv = {
         ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
     for (auto& a : extra) argv.push_back(a);
@@ -262,10 +214,7 @@ std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std:
 }
 
 std::string ClientProcess::Log() const {
-    std::ifstream in(logPath_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadFile(logPath_);
 }
 
 }  // namespace e2e

@@ -10,7 +10,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LineChild.h"
+
 namespace e2e {
+
+// The whole contents of a file; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// What a process has used so far: CPU seconds (user + system) and peak resident memory in MB (VmHWM);
+// -1 each when it cannot be read.
+struct ProcessCost {
+    double cpuSeconds = -1, peakRssMb = -1;
+};
+ProcessCost CostOf(pid_t pid);
 
 // A fresh, empty folder for the running test under the build tree's e2e-output, named after `name`.
 std::string TempDir(const std::string& name);
@@ -34,17 +46,19 @@ class ClientProcess {
     // Sends "quit", closes its input and waits up to `timeout` for it to end; its exit status, or -1
     // when it was still running (it is then killed).
     int Quit(std::chrono::seconds timeout = std::chrono::seconds(10));
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return running() ? child_->pid() : -1; }
     // What the process has cost so far: CPU seconds (user + system), peak resident memory in MB, and
     // the seconds since it started; all -1 when it is not running.
     struct Usage {
         double cpuSeconds = -1, peakRssMb = -1, wallSeconds = -1;
     };
     Usage CurrentUsage() const;
+    // Prints CurrentUsage() as one line: "<what>: 0.4 s CPU over 39.4 s (1.0 %), peak 39.3 MB".
+    void PrintUsage(const std::string& what) const;
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
-    bool running() const { return pid_ > 0; }
+    bool running() const { return child_ && child_->running(); }
     // Sends one command and waits for its answer (an {"ok":false} answer with "error" on a time-out).
     Json Send(const Json& command, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Waits until `predicate(answer)` holds for the answer of `command`, re-asking every `step` of game time.
@@ -75,12 +89,9 @@ class ClientProcess {
   private:
     void Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env);
 
-    pid_t pid_ = -1;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    int toChild_ = -1;
-    int fromChild_ = -1;
-    std::string buffer_;
     std::string logPath_;
+    std::unique_ptr<LineChild> child_;
 };
 
 // A client on the real clock (no fixed frame time, no lock-step), as players run it: `discsoccer

@@ -31,34 +31,6 @@ testsupport::TestServerOptions AdvertServer(std::vector<std::pair<std::string, s
     return o;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// CPU seconds (user and system) a process has used so far, from /proc.
-double CpuSeconds(pid_t pid) {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream in(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && in >> field; ++i) {
-        if (i == 14) utime = std::stoll(field);
-        if (i == 15) stime = std::stoll(field);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-// Peak resident memory of a process in MB (VmHWM), or -1.
-double PeakRssMb(pid_t pid) {
-    std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
-    std::smatch m;
-    if (!std::regex_search(status, m, std::regex("VmHWM:\\s*([0-9]+) kB"))) return -1;
-    return std::stod(m[1]) / 1024.0;
-}
-
 // The user record's value of `key` from the client's state, as text.
 std::string UserValue(ClientProcess& c, const char* key) {
     Json s = c.Send(Json{{"cmd", "state"}});
@@ -81,7 +53,7 @@ TEST(EconomyJourney, ANewPlayerBuysADiscSelectsItAndTrainsWithItsSkinOnTheRealCl
     std::vector<std::string> argv = {
         ClientProcess::ProgramPath(), "--headless", "--control", "--server", server.Url(), "--data-dir", dir};
     ClientProcess client(argv, {}, dir + "/client.log");
-    double cpuAtStart = CpuSeconds(client.pid());
+    double cpuAtStart = e2e::CostOf(client.pid()).cpuSeconds;
     auto wallStart = std::chrono::steady_clock::now();
 
     ASSERT_TRUE(client.SignUpAndIn("alici" + std::to_string(getpid() % 100000), "disk-şifre"))
@@ -118,9 +90,9 @@ TEST(EconomyJourney, ANewPlayerBuysADiscSelectsItAndTrainsWithItsSkinOnTheRealCl
     EXPECT_EQ(client.Send(Json{{"cmd", "get"}, {"path", "//Player"}}).value("sprite", ""), "discs/disc5");
     EXPECT_TRUE(client.Screenshot(dir + "/training.png"));
 
-    double cpu = CpuSeconds(client.pid()) - cpuAtStart;
+    double cpu = e2e::CostOf(client.pid()).cpuSeconds - cpuAtStart;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    double rss = PeakRssMb(client.pid());
+    double rss = e2e::CostOf(client.pid()).peakRssMb;
     EXPECT_GT(rss, 0);
     EXPECT_LT(rss, 300) << "a leak check, not a timing";
     std::printf(

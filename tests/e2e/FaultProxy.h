@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "LineChild.h"
 
 namespace e2e {
 
@@ -11,7 +11,7 @@ namespace e2e {
 class FaultProxy {
   public:
     explicit FaultProxy(int targetPort);
-    ~FaultProxy();  // ends the proxy and every connection through it
+    // Destroying it ends the proxy (its input closes) and every connection through it.
     FaultProxy(const FaultProxy&) = delete;
     FaultProxy& operator=(const FaultProxy&) = delete;
 
@@ -24,13 +24,8 @@ class FaultProxy {
     std::string Command(const std::string& command);
 
   private:
-    std::string ReadLine(int timeoutMs);
-
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    int fromChild_ = -1;
+    LineChild child_;
     int port_ = 0;
-    std::string buffer_;
 };
 
 }  // namespace e2e

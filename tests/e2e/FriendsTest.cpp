@@ -16,57 +16,6 @@ using Json = ClientProcess::Json;
 
 namespace {
 
-// A client as players run it: on the real clock, no fixed frame time.
-std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir) {
-    std::filesystem::create_directories(dataDir);
-    std::vector<std::string> argv = {
-        ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
-    return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
-                                           dataDir + "/client.log");
-}
-
-// CPU seconds (user and system) a process has used so far, from /proc; -1 when unreadable.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line((std::istreambuf_iterator<char>(in)), {});
-    size_t end = line.rfind(')');
-    if (end == std::string::npos) return -1;
-    std::istringstream fields(line.substr(end + 2));
-    std::string skip;
-    for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt: fields 3 to 13
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Peak resident memory of a process in MB (VmHWM), or -1.
-double PeakMb(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
-
-// What one client cost from `Start` to `Report`.
-struct Cost {
-    pid_t pid = 0;
-    double cpu0 = 0;
-    std::chrono::steady_clock::time_point t0;
-    void Start(pid_t p) {
-        pid = p;
-        cpu0 = CpuSeconds(p);
-        t0 = std::chrono::steady_clock::now();
-    }
-    void Report(const char* who) const {
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        double cpu = CpuSeconds(pid) - cpu0;
-        std::printf(
-            "friends journey, client %s on the real clock: %.1f s CPU over %.1f s (%.1f %%), peak %.1f MB\n",
-            who, cpu, wall, 100.0 * cpu / wall, PeakMb(pid));
-    }
-};
-
 bool TextIs(ClientProcess& c, const std::string& path, const std::string& text, double seconds = 8) {
     return c.WaitFor(
         Json{{"cmd", "get"}, {"path", path}},
@@ -108,11 +57,8 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
     ASSERT_FALSE(url.empty());
     const std::string suffix = std::to_string(getpid() % 100000);
     const std::string nameA = "dost" + suffix, nameB = "kanka" + suffix, password = "şifre-123";
-    auto a = RealTimeClient(url, data + "/a");
-    auto b = RealTimeClient(url, data + "/b");
-    Cost costA, costB;
-    costA.Start(a->pid());
-    costB.Start(b->pid());
+    auto a = e2e::RealTimeClient(url, data + "/a");
+    auto b = e2e::RealTimeClient(url, data + "/b");
     ASSERT_TRUE(a->SignUpAndIn(nameA, password)) << a->Log();
     ASSERT_TRUE(b->SignUpAndIn(nameB, password)) << b->Log();
     const int idA = a->Send(Json{{"cmd", "state"}})["user"].value("id", 0);
@@ -178,8 +124,8 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
     EXPECT_TRUE(a->Shown("//noFriendsText"));
     EXPECT_FALSE(a->Shown("//friendsContent/Row0"));
 
-    costA.Report("A");
-    costB.Report("B");
+    a->PrintUsage("friends journey, client A on the real clock");
+    b->PrintUsage("friends journey, client B on the real clock");
     std::printf("screenshots in %s\n", data.c_str());
     EXPECT_EQ(a->Quit(), 0);
     EXPECT_EQ(b->Quit(), 0);

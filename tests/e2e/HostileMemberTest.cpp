@@ -28,13 +28,6 @@ using Json = ClientProcess::Json;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The position and velocity of every body at `paths` are finite numbers (a NaN reads as null).
 ::testing::AssertionResult BodiesFinite(ClientProcess& c, const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
@@ -48,23 +41,6 @@ std::string ReadFile(const std::string& path) {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-// CPU seconds (user and system) a process has used so far, from /proc.
-double CpuSeconds(pid_t pid) {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double PeakRssMb(pid_t pid) {
-    std::smatch m;
-    std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
-    return std::regex_search(status, m, std::regex("VmHWM:\\s*([0-9]+) kB")) ? std::stod(m[1]) / 1024.0 : -1;
 }
 
 // League points and wins after one match on a new account: a win 3, a draw 1, a loss 0.
@@ -115,7 +91,7 @@ TEST(HostileMember, CanNeitherKillNorDecideAMatchOfTwoRealClients) {
     ASSERT_TRUE(peer.Command("started", 60000).value("ok", false));
 
     // The attack while the person plays, as a player would, until the clock runs out.
-    double cpuBefore = CpuSeconds(person->pid());
+    double cpuBefore = e2e::CostOf(person->pid()).cpuSeconds;
     auto wallBefore = std::chrono::steady_clock::now();
     Json attacked;
     std::thread attacker([&] { attacked = peer.Command("attack", 60000); });
@@ -140,9 +116,9 @@ TEST(HostileMember, CanNeitherKillNorDecideAMatchOfTwoRealClients) {
         if (!(personScreen = e2e::ResultScreen(*person)).empty()) personScore = e2e::Score(*person);
         person->Send(Json{{"cmd", "wait"}, {"seconds", 0.1}});
     }
-    double cpu = CpuSeconds(person->pid()) - cpuBefore;
+    double cpu = e2e::CostOf(person->pid()).cpuSeconds - cpuBefore;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-    double peak = PeakRssMb(person->pid());
+    double peak = e2e::CostOf(person->pid()).peakRssMb;
     ASSERT_FALSE(personScreen.empty()) << person->Log();
     EXPECT_TRUE(BodiesFinite(*person, bodies));
     std::smatch botEnd;
@@ -181,7 +157,7 @@ TEST(HostileMember, CanNeitherKillNorDecideAMatchOfTwoRealClients) {
 
     // The server logged what it dropped, a line per member and event at most every 10 s (the attack
     // takes a few seconds), and dropped nothing of the two real clients but a kick while play stood still.
-    std::string log = ReadFile(server.LogPath());
+    std::string log = e2e::ReadFile(server.LogPath());
     const std::string hostile = joined.value("id", "");
     int hostileLines = 0;
     std::istringstream lines(log);

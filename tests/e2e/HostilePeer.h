@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "LineChild.h"
 
 namespace e2e {
 
@@ -15,20 +15,17 @@ class HostilePeer {
     using Json = nlohmann::ordered_json;
 
     HostilePeer(const std::string& serverUrl, const std::string& username);
-    ~HostilePeer();  // its input ends: it closes its connection and exits
+    // Destroying it ends its input: it closes its connection and exits.
     HostilePeer(const HostilePeer&) = delete;
     HostilePeer& operator=(const HostilePeer&) = delete;
 
-    bool running() const { return pid_ > 0; }
+    bool running() const { return child_.running(); }
     // Sends one command ("join", "started", "attack", "report", "ended", "league") and returns its JSON
     // answer, or {"ok": false, "error": ...} when none came within `timeoutMs`.
     Json Command(const std::string& command, int timeoutMs = 20000);
 
   private:
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    int fromChild_ = -1;
-    std::string buffer_;
+    LineChild child_;
 };
 
 }  // namespace e2e

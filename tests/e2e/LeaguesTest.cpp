@@ -19,35 +19,7 @@
 using e2e::ClientProcess;
 using Json = ClientProcess::Json;
 
-namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// CPU seconds (user and system) a process has used so far.
-double CpuSeconds(pid_t pid) {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i >= 14) ticks += std::stod(field);  // utime and stime are fields 14 and 15
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Peak resident memory of a process in MB (VmHWM), or -1.
-double PeakRssMb(pid_t pid) {
-    std::smatch m;
-    std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
-    if (!std::regex_search(status, m, std::regex("VmHWM:\\s*([0-9]+) kB"))) return -1;
-    return std::stod(m[1]) / 1024.0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Leagues, APlayerOpensEachPanelBrowsesALeagueAndSeesTheRewardPictureThenItsPlaceholder) {
     const std::string data = e2e::TempDir("leagues");
@@ -61,7 +33,7 @@ TEST(Leagues, APlayerOpensEachPanelBrowsesALeagueAndSeesTheRewardPictureThenItsP
     ClientProcess person({ClientProcess::ProgramPath(), "--headless", "--control", "--server", server.Url(),
                           "--data-dir", data, "--rewards-url", rewardsUrl},
                          {}, data + "/client.log");
-    const double cpuAtStart = CpuSeconds(person.pid());
+    const double cpuAtStart = e2e::CostOf(person.pid()).cpuSeconds;
     const auto wallAtStart = std::chrono::steady_clock::now();
     const std::string name = "ligci" + std::to_string(getpid() % 100000);
     ASSERT_TRUE(person.SignUpAndIn(name, "lig-şifresi")) << person.Log();
@@ -142,8 +114,8 @@ TEST(Leagues, APlayerOpensEachPanelBrowsesALeagueAndSeesTheRewardPictureThenItsP
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAtStart).count();
-    const double cpu = CpuSeconds(person.pid()) - cpuAtStart;
-    const double peak = PeakRssMb(person.pid());
+    const double cpu = e2e::CostOf(person.pid()).cpuSeconds - cpuAtStart;
+    const double peak = e2e::CostOf(person.pid()).peakRssMb;
     std::cout << "real-time client over the leagues journey: " << seconds << " s, CPU " << cpu << " s ("
               << 100.0 * cpu / seconds << " %), peak resident memory " << peak << " MB\n";
     ::testing::Test::RecordProperty("client_cpu_percent", std::to_string(100.0 * cpu / seconds));

@@ -26,13 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A port on 127.0.0.1 that nothing listens on now.
 int FreePort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -63,13 +56,13 @@ struct RunScript {
     // The pid that run.sh printed in its line starting with `what` ("game server", "bot player"), or 0.
     pid_t PidOf(const std::string& what) const {
         std::smatch m;
-        std::string log = ReadFile(data + "/run.log");
+        std::string log = e2e::ReadFile(data + "/run.log");
         if (!std::regex_search(log, m, std::regex(what + ":.*\\(pid ([0-9]+)"))) return 0;
         return static_cast<pid_t>(std::stoi(m[1]));
     }
     std::string Logs() const {
-        return "--- run.sh and client:\n" + ReadFile(data + "/run.log") + "--- bot:\n" +
-               ReadFile(data + "/bot/bot.log") + "--- server:\n" + ReadFile(data + "/server.log");
+        return "--- run.sh and client:\n" + e2e::ReadFile(data + "/run.log") + "--- bot:\n" +
+               e2e::ReadFile(data + "/bot/bot.log") + "--- server:\n" + e2e::ReadFile(data + "/server.log");
     }
 
     std::string data;
@@ -79,14 +72,6 @@ struct RunScript {
 
 bool Alive(pid_t pid) {
     return pid > 0 && kill(pid, 0) == 0;
-}
-
-// Peak resident memory of a process in MB (VmHWM), or -1.
-double PeakRssMb(pid_t pid) {
-    std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
-    std::smatch m;
-    if (!std::regex_search(status, m, std::regex("VmHWM:\\s*([0-9]+) kB"))) return -1;
-    return std::stod(m[1]) / 1024.0;
 }
 
 // Seconds left on a match clock "MM : SS", or -1.
@@ -178,14 +163,14 @@ TEST(RunScript, APersonOnTheRealClockPlaysTheBotToTheEndInRealTime) {
     std::string finalScore = person.Text("//redGoalText") + " : " + person.Text("//blueGoalText");
     bool botSawIt = false;
     for (int i = 0; i < 100 && !botSawIt; ++i) {
-        botSawIt =
-            ReadFile(run.data + "/bot/bot.log").find("the match is over, " + finalScore) != std::string::npos;
+        botSawIt = e2e::ReadFile(run.data + "/bot/bot.log").find("the match is over, " + finalScore) !=
+                   std::string::npos;
         if (!botSawIt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(botSawIt) << "the bot did not show the result " << finalScore << "\n" << run.Logs();
 
     // A leak check, not a timing: a bot at rest holds about 25 MB.
-    double rss = PeakRssMb(bot);
+    double rss = e2e::CostOf(bot).peakRssMb;
     EXPECT_GT(rss, 0);
     EXPECT_LT(rss, 250) << "the bot's peak resident memory over the match";
     std::printf("real-run match: %s %s, clock ran %.0f s in %.1f s with %d goals; bot peak RSS %.1f MB\n",

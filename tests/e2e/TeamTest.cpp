@@ -17,13 +17,6 @@ using Json = ClientProcess::Json;
 namespace {
 constexpr int kPrice = 300;  // the server's price of a team in this test
 
-std::unique_ptr<ClientProcess> RealTimeClient(const std::string& url, const std::string& dataDir) {
-    std::vector<std::string> argv = {
-        ClientProcess::ProgramPath(), "--headless", "--control", "--server", url, "--data-dir", dataDir};
-    return std::make_unique<ClientProcess>(argv, std::vector<std::pair<std::string, std::string>>{},
-                                           dataDir + "/client.log");
-}
-
 Json User(ClientProcess& c) {
     Json s = c.Send(Json{{"cmd", "state"}});
     return s.contains("user") && s["user"].is_object() ? s["user"] : Json();
@@ -65,9 +58,9 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     testsupport::TestServer server(options);
     ASSERT_TRUE(server.Start()) << server.Error();
     std::string dirA = e2e::TempDir("team-a");
-    auto a = RealTimeClient(server.Url(), dirA);
-    auto b = RealTimeClient(server.Url(), e2e::TempDir("team-b"));
-    auto c = RealTimeClient(server.Url(), e2e::TempDir("team-c"));
+    auto a = e2e::RealTimeClient(server.Url(), dirA);
+    auto b = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-b"));
+    auto c = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-c"));
     std::string nameA = Unique("kaptan"), nameB = Unique("oyuncu"), nameC = Unique("aday"),
                 team = Unique("Kartal");
     ASSERT_TRUE(a->SignUpAndIn(nameA, "şifre-a1")) << a->Log();
@@ -92,7 +85,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     // Only a sign-in names the owner ("to"): A starts the game again and is signed in by it.
     ClientProcess::Usage firstA = a->CurrentUsage();
     a.reset();
-    a = RealTimeClient(server.Url(), dirA);
+    a = e2e::RealTimeClient(server.Url(), dirA);
     ASSERT_TRUE(WaitForUserKey(*a, "to", idA, 30)) << a->Log();
     ASSERT_TRUE(a->WaitForScene("Menu", 10));
 
