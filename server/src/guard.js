@@ -2,6 +2,16 @@
 // The guard every event handler runs inside: it checks the payload's shape, the sign-in and the
 // sender's "myID", and turns a handler's exception (or rejected promise) into one log line.
 const { notify } = require('./common');
+const { DropLog } = require('./droplog');
+
+// One log of dropped messages per connection, so a flood of malformed ones writes a line every 10 s,
+// not one a message; it goes with the connection.
+const dropLogs = new WeakMap();
+function dropped(ctx, socket, event, why) {
+  let drops = dropLogs.get(socket);
+  if (!drops) dropLogs.set(socket, (drops = new DropLog(ctx.log)));
+  drops.drop(socket.id, event, why);
+}
 
 const KINDS = {
   string: (v) => typeof v === 'string',
@@ -65,7 +75,7 @@ function guard(ctx, socket, event, rules, handler) {
     try {
       const problem = payloadProblem(payload, rules);
       if (problem) {
-        log.warn(`"${event}" from ${socket.id} dropped: ${problem}`);
+        dropped(ctx, socket, event, problem);
         if (rules.badNotice) notify(socket, rules.badNotice);
         return;
       }
@@ -77,7 +87,7 @@ function guard(ctx, socket, event, rules, handler) {
       }
       if (rules.myID && session.userId != null && isPlainObject(payload) && payload.myID !== undefined &&
           toWholeNumber(payload.myID) !== session.userId) {
-        log.warn(`"${event}" from ${socket.id} dropped: "myID" does not name the signed-in user`);
+        dropped(ctx, socket, event, '"myID" does not name the signed-in user');
         return;
       }
       const result = handler(socket, payload);

@@ -6,7 +6,8 @@
 // (matchlimits.js).
 const { standingAfter, pushResult } = require('./leagues');
 const { MatchClock } = require('./matchclock');
-const { MemberLimits, DropLog } = require('./matchlimits');
+const { MemberLimits } = require('./matchlimits');
+const { DropLog } = require('./droplog');
 const { PitchView } = require('./matchpitch');
 const { boundPlayerRecord, boundBallRecord, boundKick, pathToGoal, KICK_RANGE } = require('./matchbounds');
 
@@ -253,9 +254,11 @@ function create(ctx) {
     acceptOverflow(room);
     if (match.players.size === 0 && !match.ball) return;
     const data = [];
-    for (const m of room.members) {
-      const record = match.players.get(m.id);
-      if (record) data.push(record);
+    for (const side of [room.red, room.blue]) {
+      for (const m of side) {
+        const record = match.players.get(m.id);
+        if (record) data.push(record);
+      }
     }
     if (match.ball) data.push(match.ball);
     discardReports(match);

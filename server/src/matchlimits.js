@@ -1,6 +1,5 @@
 'use strict';
-// What one member may send into a match: a rate per in-match event, well above honest play, and the
-// log of what it had dropped, at most one line per member and event every 10 s. State reports
+// What one member may send into a match: a rate per in-match event, well above honest play. State reports
 // ("gameData") have their own limit (REPORT_RATE_LIMIT, in match.js), past which only the newest is kept.
 
 // Events a second, and the burst allowed at once, per member. Honest play sends:
@@ -21,7 +20,6 @@ const EVENT_LIMITS = {
   disableLeftRight: { rate: 5, burst: 10 },
 };
 const KIND_OF = { throwBall: 'kick', throwBallPass: 'kick' };
-const LOG_EVERY_MS = 10000;
 
 // Token buckets of one member, one per kind of event (at most the kinds above).
 class MemberLimits {
@@ -44,32 +42,4 @@ class MemberLimits {
   }
 }
 
-// Log lines for dropped messages: the first drop of an event is told at once, later ones of the same
-// member and event are counted and told with the next line, at most every 10 s.
-class DropLog {
-  constructor(log) {
-    this.log = log;
-    this.lines = new Map(); // `${socketId} ${event}` -> { loggedAt, unlogged }
-  }
-
-  drop(socketId, event, why, now = Date.now()) {
-    const key = `${socketId} ${event}`;
-    let line = this.lines.get(key);
-    if (!line) this.lines.set(key, (line = { loggedAt: -Infinity, unlogged: 0 }));
-    if (now - line.loggedAt < LOG_EVERY_MS) {
-      line.unlogged++;
-      return;
-    }
-    const more = line.unlogged ? ` (and ${line.unlogged} more dropped since the last such line)` : '';
-    this.log.warn(`"${event}" from ${socketId} dropped: ${why}${more}`);
-    line.loggedAt = now;
-    line.unlogged = 0;
-  }
-
-  // Forgets a member that has left.
-  forget(socketId) {
-    for (const key of [...this.lines.keys()]) if (key.startsWith(`${socketId} `)) this.lines.delete(key);
-  }
-}
-
-module.exports = { MemberLimits, DropLog, EVENT_LIMITS };
+module.exports = { MemberLimits, EVENT_LIMITS };

@@ -29,7 +29,7 @@ class Room {
   get size() { return this.red.length + this.blue.length; }
   get full() { return this.red.length === SIDE_SIZE && this.blue.length === SIDE_SIZE; }
 
-  member(socketId) { return this.members.find((m) => m.id === socketId); }
+  member(socketId) { return this.red.find((m) => m.id === socketId) ?? this.blue.find((m) => m.id === socketId); }
   sideOf(socketId) {
     if (this.red.some((m) => m.id === socketId)) return 'red';
     if (this.blue.some((m) => m.id === socketId)) return 'blue';

@@ -35,6 +35,16 @@ describe('guard', () => {
     other.close();
   });
 
+  test('a flood of one malformed event writes one drop line, then a count at most every 10 s', async () => {
+    const { client, user } = await signedIn(server, 'flooder');
+    for (let i = 0; i < 50; i++) client.emit('userLeagues', { leagueID: {}, myID: user.id });
+    client.emit('trainingPlay', { myID: user.id });
+    await client.next('trainingPlay');
+    const lines = server.logLines.filter((l) => l.includes(`"userLeagues" from ${client.id} dropped`));
+    assert.equal(lines.length, 1, lines.join('\n'));
+    client.close();
+  });
+
   test('a request naming another user as "myID" is dropped', async () => {
     const { client, user } = await signedIn(server, 'honest');
     client.emit('userLeagues', { leagueID: '25', myID: user.id + 1000 });
