@@ -92,4 +92,4 @@ function createRequestHandler(log, ads) {
   };
 }
 
-module.exports = { createRequestHandler, ROUTES };
+module.exports = { createRequestHandler };

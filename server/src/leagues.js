@@ -51,7 +51,7 @@ function validLeague(value) {
 }
 
 function create(ctx) {
-  const { db, log } = ctx;
+  const { db } = ctx;
   const q = {
     users: db.prepare(TABLE_SQL.users),
     teams: db.prepare(TABLE_SQL.teams),
@@ -93,7 +93,6 @@ function create(ctx) {
       teamLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true }, teamLeagues],
       allTeamLeagues: [{}, allTeamLeagues],
     },
-    userTable, teamTable,
   };
 }
 

@@ -129,7 +129,7 @@ function pathToGoal(side, ball, seconds) {
 }
 
 module.exports = {
-  boundText, boundPlayerRecord, boundBallRecord, boundKick, pathToGoal, distanceToGoal,
-  DISC_BOUND, BALL_BOUND, DISC_SPEED, BALL_RECORD_SPEED, KICK_BALL_SPEED, KICK_REACH, KICK_SLACK, KICK_RANGE,
+  boundPlayerRecord, boundBallRecord, boundKick, pathToGoal,
+  DISC_BOUND, BALL_BOUND, DISC_SPEED, BALL_RECORD_SPEED, KICK_BALL_SPEED, KICK_SLACK, KICK_RANGE,
   TRIGGER_RADIUS, BALL_RADIUS, BALL_MASS, JOYSTICK_SPEED, GOAL_AREA, KICK_FORCE,
 };

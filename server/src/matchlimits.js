@@ -42,4 +42,4 @@ class MemberLimits {
   }
 }
 
-module.exports = { MemberLimits, EVENT_LIMITS };
+module.exports = { MemberLimits };

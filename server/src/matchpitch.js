@@ -84,4 +84,4 @@ class PitchView {
   }
 }
 
-module.exports = { PitchView, START, FOLLOW_SPEED, BALL_LOOKAHEAD };
+module.exports = { PitchView, START };
