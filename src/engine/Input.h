@@ -14,6 +14,9 @@ class Input {
   public:
     bool GetKey(Key k) const { return down_[static_cast<int>(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[static_cast<int>(k)]; }
+    // The press of `k` in this frame has been acted on: nothing after this in the frame sees it, so one
+    // press of the back key closes one thing.
+    void TakeKeyDown(Key k) { pressed_[static_cast<int>(k)] = false; }
 
     // Direction of the arrow keys / WASD, each axis -1..1.
     Vec2 KeyboardDirection() const;

@@ -107,7 +107,8 @@ void Menu::OnDestroy() {
 }
 
 void Menu::Update() {
-    if (App::Get().input().GetKeyDown(Key::Escape)) Back();
+    // The menu updates before its screens (they are under its canvas): a press it acts on is not theirs.
+    if (App::Get().input().GetKeyDown(Key::Escape) && Back()) App::Get().input().TakeKeyDown(Key::Escape);
     ShowConnectionState();
 }
 
@@ -133,7 +134,7 @@ void Menu::ShowConnectionState() {
     }
 }
 
-void Menu::Back() {
+bool Menu::Back() {
     // The topmost element that has a way back gets it; the screens of other parts handle their own.
     const auto& children = canvas->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -141,17 +142,18 @@ void Menu::Back() {
         if (o.destroyed() || !o.activeSelf()) continue;
         if (o.name() == "Notification") {
             NotificationClose(o);
-            return;
+            return true;
         }
         if (o.name() == "FriendRequest") {
             FriendRequestClose(o);
-            return;
+            return true;
         }
         if (auto* settings = o.GetComponent<Settings>()) {
             settings->CloseBtn();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void Menu::EnsureConnectionHolder() {
@@ -327,8 +329,9 @@ void Menu::Register() {
             std::vector<std::string> screens;
             std::string holder = "UserManager", note = "Notification", dc = "NotificationDC";
             const AudioClip* clip = nullptr;
-            if (!rd.Strings("screens", screens) || !rd.String("userManagerTemplate", holder) || !rd.String("notificationTemplate", note) ||
-                !rd.String("notificationDCTemplate", dc) || !rd.ClipRef("notificationClip", clip))
+            if (!rd.Strings("screens", screens) || !rd.String("userManagerTemplate", holder) ||
+                !rd.String("notificationTemplate", note) || !rd.String("notificationDCTemplate", dc) ||
+                !rd.ClipRef("notificationClip", clip))
                 return nullptr;
             auto& m = o.AddComponent<Menu>();
             m.screens = std::move(screens);

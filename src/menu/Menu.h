@@ -97,7 +97,7 @@ class Menu : public engine::Component {
     void EnsureConnectionHolder();
     engine::GameObject* CreatePopup(const std::string& templateName, const std::string& name);
     void OpenProfileForm(engine::GameObject& notification, bool signup);
-    void Back();
+    bool Back();  // true when something had a way back and took it
     // Shows the connection banner while the connection has been down for a moment, hides it when back.
     void ShowConnectionState();
 

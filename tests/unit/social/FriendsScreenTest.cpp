@@ -226,3 +226,16 @@ TEST_F(FriendsTest, ButtonsWaitForAnimationsAndEscapeClosesTheTopmostPanelFirst)
     RunFor(0.3);
     EXPECT_EQ(CurrentScreen(), "Main");
 }
+
+TEST_F(FriendsTest, OneEscapeClosesANotificationOverTheScreenAndNothingElse) {
+    OpenFriends();
+    RunFor(kOpenSeconds);
+    Menu::Instance->ShowNotification("x");
+    Escape();
+    RunFor(0.3);
+    EXPECT_FALSE(Find("Notification"));
+    EXPECT_EQ(CurrentScreen(), "Friends");
+    Escape();
+    RunFor(0.3);
+    EXPECT_EQ(CurrentScreen(), "Main");
+}
