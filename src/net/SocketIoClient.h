@@ -61,6 +61,7 @@ class SocketIoClient final : public Socket {
     InboundQueue inbound_;
     OutboundQueue outbound_;
     EventWriter writer_;
+    static constexpr std::size_t kKeptScratchCapacity = 16 * 1024;
     std::string scratch_;  // the frame being built by Emit
     std::unordered_map<std::string, std::shared_ptr<Handler>> handlers_;
     ConnectionListener connectionListener_;
