@@ -89,13 +89,19 @@ void Player::GetPosition() {
 void Player::ReportArrived(float age) {
     syncAge = age;
     sinceReport_ = 0.0f;
+    // The turn rate over the last few reports: the oldest of the ring against this one.
+    turnRate_ =
+        age > 0.0f ? remotefollow::TurnRate(turnVel_[turnNext_], syncVel, clock_ - turnAt_[turnNext_]) : 0.0f;
+    turnVel_[turnNext_] = syncVel;
+    turnAt_[turnNext_] = clock_;
+    turnNext_ = (turnNext_ + 1) % kTurnReports;
 }
 
 void Player::FollowPrediction() {
     float dt = App::Get().fixedDeltaTime();
     // The target is where the disc is at the end of this step; the first step after a report ends when
     // the report is exactly its age old.
-    auto target = remotefollow::TargetOf(syncPos, syncVel, syncAge, sinceReport_);
+    auto target = remotefollow::TargetOf(syncPos, syncVel, syncAge, sinceReport_, turnRate_);
     // Advanced, a report on the pitch may point past its edge; the copy never follows it there, and
     // stands at the edge rather than pressing on.
     Vec2 edge{std::clamp(target.position.x, -kBoundX, kBoundX),
@@ -104,6 +110,7 @@ void Player::FollowPrediction() {
     if (edge.y != target.position.y) target.velocity.y = 0.0f;
     target.position = edge;
     sinceReport_ = std::min(sinceReport_ + dt, remotefollow::kHorizon);
+    clock_ += dt;
     auto step = remotefollow::Follow(rb->position(), target, dt, MatchSync::kDiscSpeedLimit);
     if (!(step.position == rb->position())) rb->SetPosition(step.position);
     rb->SetVelocity(step.velocity);

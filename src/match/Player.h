@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/Component.h"
@@ -57,4 +58,12 @@ class Player : public engine::Component {
 
     engine::Handle<PitchRules> pitch_;  // the scene's controller, found on the first frame
     float sinceReport_ = 0.0f;          // physics time since the last report arrived, seconds
+    // The last few reported velocities and when they arrived (physics seconds), a ring: the turn rate is
+    // taken over several reports, as single ones come unevenly.
+    static constexpr int kTurnReports = 4;
+    std::array<engine::Vec2, kTurnReports> turnVel_{};
+    std::array<float, kTurnReports> turnAt_{};
+    int turnNext_ = 0;
+    float clock_ = 0.0f;     // physics seconds of following
+    float turnRate_ = 0.0f;  // radians a second, from the reports
 };

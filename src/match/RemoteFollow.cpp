@@ -1,14 +1,37 @@
 #include "match/RemoteFollow.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Vec2;
 
 namespace remotefollow {
 
-Target TargetOf(Vec2 reportedPosition, Vec2 reportedVelocity, float age, float sinceArrival) {
+float TurnRate(Vec2 earlier, Vec2 later, float seconds) {
+    float floor2 = kTurnSpeedFloor * kTurnSpeedFloor;
+    if (!(seconds > 0.0f) || earlier.x * earlier.x + earlier.y * earlier.y < floor2 ||
+        later.x * later.x + later.y * later.y < floor2)
+        return 0.0f;
+    float cross = earlier.x * later.y - earlier.y * later.x;
+    float dot = earlier.x * later.x + earlier.y * later.y;
+    return std::atan2(cross, dot) / seconds;
+}
+
+Target TargetOf(Vec2 reportedPosition, Vec2 reportedVelocity, float age, float sinceArrival, float turnRate) {
     float ahead = std::clamp(age, 0.0f, kLongestAge) + std::clamp(sinceArrival, 0.0f, kHorizon);
-    return {reportedPosition + reportedVelocity * ahead, sinceArrival < kHorizon ? reportedVelocity : Vec2{}};
+    float turn = std::clamp(turnRate * kTurnShare * ahead, -kLongestTurn, kLongestTurn);
+    Vec2 travelled = reportedVelocity * ahead;
+    Vec2 velocity = reportedVelocity;
+    if (std::fabs(turn) > 1e-4f) {
+        // The integral of the velocity turning at a steady rate through `turn` over `ahead`.
+        float s = std::sin(turn), c = std::cos(turn), k = ahead / turn;
+        travelled = Vec2{s * reportedVelocity.x - (1.0f - c) * reportedVelocity.y,
+                         (1.0f - c) * reportedVelocity.x + s * reportedVelocity.y} *
+                    k;
+        velocity = {c * reportedVelocity.x - s * reportedVelocity.y,
+                    s * reportedVelocity.x + c * reportedVelocity.y};
+    }
+    return {reportedPosition + travelled, sinceArrival < kHorizon ? velocity : Vec2{}};
 }
 
 Step Follow(Vec2 position, const Target& target, float dt, float speedLimit) {

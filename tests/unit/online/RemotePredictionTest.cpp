@@ -1,6 +1,7 @@
 // Remote prediction: the age of relayed reports timed from the echoes of the own record, the target a
-// remote disc follows (its report advanced by that age, for at most a short horizon past arrival), the
-// jump when it is far off, and the default following left exactly as it was.
+// remote disc follows (its report advanced by that age, for at most a short horizon past arrival, along
+// an arc when the reports turn), the jump when it is far off, and the default following left exactly as it
+// was.
 #include <cmath>
 #include <set>
 
@@ -103,6 +104,57 @@ TEST(RemoteFollow, TargetIsTheReportAdvancedByItsAgeAndAtMostTheHorizonPastArriv
         EXPECT_NEAR(t.position.y, p.y + v.y * c.ahead, 1e-5f) << c.age << " " << c.since;
         // Past the horizon the target stands.
         EXPECT_EQ(t.velocity, c.since < kHorizon ? v : Vec2{}) << c.age << " " << c.since;
+    }
+}
+
+TEST(RemoteFollow, TurnRateComesFromTheDirectionsOfTwoReportsAndOnlyFromMovingOnes) {
+    const float quarter = 1.5707963f;
+    struct Case {
+        const char* what;
+        Vec2 earlier, later;
+        float seconds, rate;
+    };
+    const Case cases[] = {
+        {"straight on", {4.0f, 0.0f}, {4.0f, 0.0f}, 0.1f, 0.0f},
+        {"a quarter turn to the left", {4.0f, 0.0f}, {0.0f, 4.0f}, 0.25f, quarter / 0.25f},
+        {"a quarter turn to the right", {0.0f, 4.0f}, {4.0f, 0.0f}, 0.25f, -quarter / 0.25f},
+        {"slower but the same way", {4.0f, 4.0f}, {2.0f, 2.0f}, 0.1f, 0.0f},
+        {"from a stand", {0.0f, 0.0f}, {0.0f, 4.0f}, 0.1f, 0.0f},
+        {"to a stand", {4.0f, 0.0f}, {0.1f, 0.3f}, 0.1f, 0.0f},
+        {"no time between them", {4.0f, 0.0f}, {0.0f, 4.0f}, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(remotefollow::TurnRate(c.earlier, c.later, c.seconds), c.rate, 1e-4f) << c.what;
+}
+
+TEST(RemoteFollow, ATurningDiscIsAdvancedAlongAnArcTurnedByAShareOfItsRateAndNoFarther) {
+    using remotefollow::kLongestTurn, remotefollow::kTurnShare;
+    struct Case {
+        float rate;  // radians a second, as reported
+        float turn;  // how far the target's velocity is turned, radians
+    };
+    const float age = 0.25f;
+    const Case cases[] = {
+        {3.0f, 3.0f * kTurnShare * age},
+        {-3.0f, -3.0f * kTurnShare * age},
+        {40.0f, kLongestTurn},
+        {-40.0f, -kLongestTurn},
+    };
+    const Vec2 p{1.0f, -2.0f}, v{4.0f, -2.0f};
+    for (const Case& c : cases) {
+        auto t = remotefollow::TargetOf(p, v, age, 0.0f, c.rate);
+        // The path of a velocity turning steadily through `turn`, summed in small steps.
+        Vec2 at = p;
+        const int n = 1000;
+        for (int i = 0; i < n; ++i) {
+            float a = c.turn * (static_cast<float>(i) + 0.5f) / n;
+            at = at + Vec2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)} *
+                          (age / n);
+        }
+        EXPECT_NEAR(t.position.x, at.x, 1e-3f) << c.rate;
+        EXPECT_NEAR(t.position.y, at.y, 1e-3f) << c.rate;
+        EXPECT_NEAR(t.velocity.Length(), v.Length(), 1e-4f) << c.rate;
+        EXPECT_NEAR(std::atan2(t.velocity.y, t.velocity.x) - std::atan2(v.y, v.x), c.turn, 1e-4f) << c.rate;
     }
 }
 
@@ -271,4 +323,33 @@ TEST_F(RemotePredictionTest, AnAdvancedReportStillNeverTakesACopyOffThePitchOrPa
     EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
     EXPECT_NEAR(at.x, Player::kBoundX, 0.01f);
     EXPECT_NEAR(at.y, -Player::kBoundY, 0.01f);
+}
+
+TEST_F(RemotePredictionTest, ACopyOfATurningDiscTurnsOnAheadOfItsLastReport) {
+    Play(true);
+    ASSERT_TRUE(engine::Joystick::Find());
+    engine::Joystick::Find()->SetOverride({0.0f, 1.0f});
+    Frames(3);
+    double age = EchoOwnReportAfter(12) + 0.02;
+    // b1 turns left at 2.5 radians a second: a report every two steps (its arrival's and one more), each
+    // 0.1 radians on.
+    const float rate = 2.5f;
+    float angle = 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        angle = 0.1f * static_cast<float>(i);
+        Json record{{"s", "b1"},
+                    {"vx", std::to_string(4.0f * std::cos(angle))},
+                    {"vy", std::to_string(4.0f * std::sin(angle))},
+                    {"px", std::to_string(0.16f * static_cast<float>(i))},
+                    {"py", "-0.718"}};
+        Deliver("OnGameData", Json{{"data", Json::array({record})}});
+        Frames(1);
+    }
+    // Its copy runs the way the disc goes now, past the last report's direction: the report is its age
+    // and a step old.
+    Vec2 v = disc("b1")->rb->velocity();
+    float ahead = std::min(rate * remotefollow::kTurnShare * static_cast<float>(age + 0.02),
+                           remotefollow::kLongestTurn);
+    EXPECT_NEAR(std::atan2(v.y, v.x), angle + ahead, 0.03f);
+    EXPECT_NEAR(v.Length(), 4.0f, 0.01f);
 }
