@@ -1,24 +1,29 @@
 #!/usr/bin/env node
 // Measures how closely two clients in one online match agree: the distance between where each client
 // shows the ball, and between where a disc's owner has it and where the other client shows it.
-// Runs the real game server, two real clients (headless, driven through the control interface) and,
-// with --delay, a proxy that holds every chunk 100 ms ± 20 ms in each direction (order kept).
+// Runs the real game server, two real clients (headless, on the real clock as players run them, driven
+// through the control interface) and, with --delay, a proxy that holds every chunk 100 ms ± 20 ms in each
+// direction (order kept).
 //
 // Both clients play: each runs legs at full stick, turns (the stick swept round, a quarter turn in a
 // quarter of a second, as a thumb turns it; at once with --sharp-turns), stops dead for a while (a
 // released stick stops a disc in one step) and starts again at full stick, and now and then chases the
 // ball and shoots it, so the ball is measured while it moves too. The legs come from a seeded random
 // sequence, the same for every mode of a run. Looks taken while a goal is celebrated are not counted:
-// no reports flow then, and every disc is put back on its spot after it. The disc distance is also given
-// without the first 0.35 s after each dead start or stop, which no client can know of sooner.
+// no reports flow then. Nor are those of the first half second after it, when each client puts the discs
+// back on their spots as the goal's end reaches it (a network trip apart); they are given apart. The
+// disc distance is also given without the first 0.35 s after each dead start or stop, which no client can
+// know of sooner, and for those moments on their own: the overshoot when a player stops, and the lag
+// when one starts from a stand (how far the owner is from where the other client still shows the disc).
 //
 //   node bench/sync/measure-sync.js [--delay] [--seconds 20] [--mode default|prediction|both] [--seed 7]
 //                                   [--sharp-turns]
 //
 // --mode both (the default) plays one match in each mode, one after the other, with the same legs:
 // "default" follows the reports as the client always has, "prediction" starts the clients with
-// --remote-prediction. For each mode it prints the ball and disc distances (mean, max) and the overshoot
-// when a player stops: how far past the spot where the owner stopped the other client shows the disc.
+// --remote-prediction. For each mode it prints the ball and disc distances (mean, 99th percentile, max),
+// the overshoot when a player stops (how far past the spot where the owner stopped the other client
+// shows the disc) and the lag when one starts.
 'use strict';
 const { spawn } = require('node:child_process');
 const net = require('node:net');
@@ -83,7 +88,7 @@ class Client {
     this.name = name;
     const env = { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy', DISCSOCCER_SECRET_STORE: 'file' };
     this.proc = spawn(path.join(repo, 'build/discsoccer'),
-      ['--headless', '--control', '--fixed-dt', '0.02', '--server', url, '--data-dir', this.dir, ...extraArgs],
+      ['--headless', '--control', '--server', url, '--data-dir', this.dir, ...extraArgs],
       { env, stdio: ['pipe', 'pipe', fs.openSync(path.join(this.dir, 'client.log'), 'w')] });
     this.waiting = [];
     readline.createInterface({ input: this.proc.stdout }).on('line', (l) => this.waiting.shift()(JSON.parse(l)));
@@ -142,12 +147,16 @@ class Driver {
     this.angle = this.want; // where the stick points
     this.last = 0;
     this.stops = []; // { at, direction, spot, copies }: each dead stop, with the other client's view of it
+    this.starts = []; // { at, lags }: each start from a stand, with the owner's distance from the copy
     this.kicks = 0;
     this.startedOrStopped = -Infinity;
     this.next('run', 0);
   }
   next(kind, now) {
-    if (this.kind === 'stop') this.angle = this.want; // from a stand the stick goes straight where meant
+    if (this.kind === 'stop') {
+      this.angle = this.want; // from a stand the stick goes straight where meant
+      this.starts.push({ at: now, lags: [] });
+    }
     if (this.kind === 'stop' || kind === 'stop') this.startedOrStopped = now;
     this.kind = kind;
     this.since = now;
@@ -193,7 +202,10 @@ class Driver {
 }
 
 const mean = (v) => v.reduce((s, x) => s + x, 0) / v.length;
-const stats = (v) => v.length ? `mean ${mean(v).toFixed(3)} max ${Math.max(...v).toFixed(3)} (${v.length})` : 'no samples';
+const p99 = (v) => [...v].sort((x, y) => x - y)[Math.min(v.length - 1, Math.floor(v.length * 0.99))];
+const stats = (v) => v.length ? `mean ${mean(v).toFixed(3)} p99 ${p99(v).toFixed(3)} max ${Math.max(...v).toFixed(3)} (${v.length})` : 'no samples';
+// Looks this long after a goal celebration are given apart (the discs go back to their spots then).
+const RESTART = 0.5;
 
 async function measure(mode) {
   const server = await startServer();
@@ -208,8 +220,8 @@ async function measure(mode) {
   await Promise.all([a.send({ cmd: 'wait', seconds: 4 }), b.send({ cmd: 'wait', seconds: 4 })]); // the start countdown
   const idA = (await a.send({ cmd: 'state' })).socketId, idB = (await b.send({ cmd: 'state' })).socketId;
   const drivers = [new Driver(a, random(seed * 31 + 1), sharp), new Driver(b, random(seed * 31 + 2), sharp)];
-  const ball = [], movingBall = [], disc = [], settled = [];
-  let celebrated = 0;
+  const ball = [], movingBall = [], disc = [], settled = [], restart = [];
+  let celebrated = 0, celebratedAt = -Infinity;
   const start = Date.now(), end = start + seconds * 1000;
   while (Date.now() < end) {
     const now = (Date.now() - start) / 1000;
@@ -221,13 +233,16 @@ async function measure(mode) {
     const steer = Promise.all([a.send({ cmd: 'joystick', x: sticks[0][0], y: sticks[0][1] }), b.send({ cmd: 'joystick', x: sticks[1][0], y: sticks[1][1] })]);
     // While a goal is celebrated no reports flow and the discs are put back afterwards: not measured.
     const celebrating = [ga, gb].some((g) => !g.anchoredPosition || g.anchoredPosition[0] !== 1920);
-    if (celebrating) { celebrated++; await steer; await sleep(30); continue; }
+    if (celebrating) { celebrated++; celebratedAt = now; await steer; await sleep(30); continue; }
+    const discs = [[drivers[0], dist(da.position, da2.position)], [drivers[1], dist(db.position, db2.position)]];
+    if (now - celebratedAt < RESTART) { for (const [, e] of discs) restart.push(e); await steer; await sleep(30); continue; }
     const d = dist(ba.position, bb.position);
     ball.push(d);
     if (ba.velocity && Math.hypot(...ba.velocity) > 0.5) movingBall.push(d);
-    const discs = [[drivers[0], dist(da.position, da2.position)], [drivers[1], dist(db.position, db2.position)]];
     for (const [driver, e] of discs) {
       disc.push(e);
+      const started = driver.starts[driver.starts.length - 1];
+      if (started && driver.kind !== 'stop' && now - started.at <= UNKNOWN_YET) started.lags.push(e);
       // No client can know of a dead start or stop before a report of it has come through.
       if (now - driver.startedOrStopped > UNKNOWN_YET) settled.push(e);
     }
@@ -247,10 +262,12 @@ async function measure(mode) {
     for (const s of driver.stops)
       if (s.spot && s.copies.length > 2)
         overshoot.push(Math.max(0, ...s.copies.map((c) => (c[0] - s.spot[0]) * s.direction[0] + (c[1] - s.spot[1]) * s.direction[1])));
+  const lag = [];
+  for (const driver of drivers) for (const s of driver.starts) if (s.lags.length) lag.push(Math.max(...s.lags));
   const kicks = drivers[0].kicks + drivers[1].kicks;
   a.quit(); b.quit(); server.proc.kill('SIGTERM'); if (proxy) proxy.close();
   await sleep(500);
-  return { mode, ball, movingBall, disc, settled, overshoot, kicks, celebrated };
+  return { mode, ball, movingBall, disc, settled, restart, overshoot, lag, kicks, celebrated };
 }
 
 (async () => {
@@ -265,6 +282,8 @@ async function measure(mode) {
     console.log(`  each disc, its owner vs the copy:  ${stats(r.disc)} world units`);
     console.log(`  the same, from ${UNKNOWN_YET} s after a start or stop: ${stats(r.settled)} world units`);
     console.log(`  overshoot when a player stops:     ${stats(r.overshoot)} world units`);
+    console.log(`  lag when a player starts:          ${stats(r.lag)} world units`);
+    console.log(`  each disc in the ${RESTART} s after a goal:  ${stats(r.restart)} world units`);
   }
   setTimeout(() => process.exit(0), 200);
 })().catch((e) => { console.error(e); process.exit(1); });
