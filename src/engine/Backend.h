@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Math.h"
@@ -20,8 +21,11 @@ class Backend {
     virtual int height() const = 0;
     // Reads pending window events into `input` and pointer events into the UI. False: quit asked.
     virtual bool PumpEvents(Input& input) = 0;
-    // Draws the world and the canvases of the active and persistent scenes.
+    // Draws the world and the canvases of the active and persistent scenes and shows them; a window
+    // nobody can see (hidden or minimised) is left as it is.
     virtual void Render() = 0;
+    // Pictures shown so far (0 for a backend without a window).
+    virtual std::uint64_t framesPresented() const { return 0; }
     // Draws a frame and writes it to a PNG file; false on failure (`error` says why).
     virtual bool Screenshot(const std::string& path, std::string& error) = 0;
     // Seconds since start, from the real clock.

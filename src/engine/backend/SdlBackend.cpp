@@ -21,10 +21,11 @@ namespace {
 // (HiDPI), mouse, touch and keyboard, and SDL2_mixer audio when a device answers.
 class SdlBackend final : public Backend {
   public:
-    SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, bool loopPaces)
         : window_(window),
           sdl_(renderer),
           renderer_(std::make_unique<Renderer>(renderer)),
+          loopPaces_(loopPaces),
           start_(std::chrono::steady_clock::now()) {
         // SDL starts with text input on; only a focused field wants it (and the on-screen keyboard).
         SDL_StopTextInput();
@@ -53,6 +54,9 @@ class SdlBackend final : public Backend {
                 UpdateSize();
                 space = {windowWidth_, windowHeight_, Canvas::SizeFor(pixelWidth_, pixelHeight_)};
             }
+            // The device's textures are gone (a phone's GPU context lost, a Direct3D device reset): fresh
+            // caches load them again, instead of drawing with dead ones until the game restarts.
+            if (e.type == SDL_RENDER_DEVICE_RESET) renderer_ = std::make_unique<Renderer>(sdl_);
             if (!App::Exists()) continue;
             if (!translator_.Dispatch(e, space, input, App::Get().events())) keepRunning = false;
         }
@@ -63,9 +67,18 @@ class SdlBackend final : public Backend {
 
     void Render() override {
         if (!App::Exists()) return;
+        // Nobody sees a hidden or minimised window (on a phone, the game in the background), and a
+        // phone may have taken its surface away. Without a frame cap the present is what paces the
+        // loop, so the frame waits as long as one would instead of spinning.
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+            if (!loopPaces_) Sleep(1.0 / 60);
+            return;
+        }
         renderer_->Draw(App::Get().scenes(), App::Get().resources());
         SDL_RenderPresent(sdl_);
+        ++presented_;
     }
+    std::uint64_t framesPresented() const override { return presented_; }
 
     bool Screenshot(const std::string& path, std::string& error) override {
         if (!App::Exists()) {
@@ -119,7 +132,9 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     SdlEventTranslator translator_;
+    bool loopPaces_;  // the frame loop sleeps to a cap or a fixed step; otherwise the present paces it
     std::chrono::steady_clock::time_point start_;
+    std::uint64_t presented_ = 0;
     int windowWidth_ = 1, windowHeight_ = 1;
     int pixelWidth_ = 1, pixelHeight_ = 1;
 };
@@ -162,7 +177,8 @@ std::unique_ptr<Backend> MakeSdlBackend(const AppOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     spdlog::info("window: {}x{} with the {} renderer", w, h, info.name ? info.name : "?");
-    auto backend = std::make_unique<SdlBackend>(window, renderer);
+    auto backend =
+        std::make_unique<SdlBackend>(window, renderer, options.maxFps > 0 || options.fixedDt > 0.0);
     backend->StartAudio();
     return backend;
 }

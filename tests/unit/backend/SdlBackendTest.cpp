@@ -1,5 +1,8 @@
 // The real window backend, under whatever video driver the environment gives (dummy by default,
-// x11 under Xvfb): it opens, draws, takes screenshots, routes events and quits on close.
+// x11 under Xvfb): it opens, draws, takes screenshots, routes events and quits on close, and draws
+// nothing while nobody can see it.
+#include <chrono>
+
 #include "BackendTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,10 +13,13 @@ namespace {
 
 class SdlBackend : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { Open(60); }
+    void Open(int maxFps) {
+        app_.reset();
         engine::AppOptions options;
         options.width = 800;
         options.height = 450;
+        options.maxFps = maxFps;
         options.assetsDir = dir_.path().string();
         app_ = std::make_unique<engine::App>(options);  // not headless: the App opens the window
     }
@@ -83,6 +89,45 @@ TEST_F(SdlBackend, RoutesQueuedEventsAndQuitsWhenTheWindowCloses) {
     SDL_PushEvent(&quit);
     app_->Frame(1.0f / 60);
     EXPECT_TRUE(app_->quitRequested());
+}
+
+TEST_F(SdlBackend, AHiddenOrMinimisedWindowDrawsNothingAndItsFramesStayPaced) {
+    struct Case {
+        const char* what;
+        void (*hide)(SDL_Window*);
+        void (*show)(SDL_Window*);
+    };
+    const Case cases[] = {{"hidden", SDL_HideWindow, SDL_ShowWindow},
+                          {"minimised", SDL_MinimizeWindow, SDL_RestoreWindow}};
+    // Without a frame cap a skipped present must not leave the loop spinning; under one the slot paces it.
+    for (int fps : {0, 30}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", cap " << fps);
+            Open(fps);
+            SDL_Window* window = SDL_GetWindowFromID(1);
+            ASSERT_NE(window, nullptr);
+            app_->Frame();
+            EXPECT_EQ(app_->backend().framesPresented(), 1u);
+            c.hide(window);
+            SDL_PumpEvents();
+            if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+                // Some video drivers (the dummy one for minimising) keep no such state.
+                continue;
+            }
+            const int frames = 10;
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < frames; ++i) app_->Frame();  // the loop's own timing
+            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(app_->backend().framesPresented(), 1u) << "drawn while nobody could see it";
+            // The first frame may start at once, its slot having begun before the clock was read.
+            EXPECT_GE(took, (frames - 1) * (fps > 0 ? 1.0 / fps : 1.0 / 60) * 0.9)
+                << "the loop must not spin";
+            c.show(window);
+            SDL_PumpEvents();
+            app_->Frame();
+            EXPECT_EQ(app_->backend().framesPresented(), 2u) << "not drawn again once seen";
+        }
+    }
 }
 
 }  // namespace
