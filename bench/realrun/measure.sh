@@ -45,11 +45,14 @@ if [ "${1:-}" != "--match-only" ]; then
   kill $headless
   if command -v xvfb-run >/dev/null; then
     xvfb-run -a -s "-screen 0 1280x720x24" $bin --server "$url" --data-dir "$work/window" 2>"$work/window.log" &
-    pids+=($!)
+    xvfb=$!
+    pids+=($xvfb)
     sleep 8
     window=$(pgrep -n -f -- "--data-dir $work/window" | head -1)
     echo "menu at rest, window under Xvfb: $(cpu_over "$window" 10) % CPU, $(rss_mb "$window") MB resident"
     kill "$window"
+    # xvfb-run stops its X server once the client is gone; killed before that, it would leave it running.
+    wait "$xvfb" || true
   fi
 fi
 
