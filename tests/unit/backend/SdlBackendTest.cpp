@@ -91,42 +91,29 @@ TEST_F(SdlBackend, RoutesQueuedEventsAndQuitsWhenTheWindowCloses) {
     EXPECT_TRUE(app_->quitRequested());
 }
 
-TEST_F(SdlBackend, AHiddenOrMinimisedWindowDrawsNothingAndItsFramesStayPaced) {
-    struct Case {
-        const char* what;
-        void (*hide)(SDL_Window*);
-        void (*show)(SDL_Window*);
-    };
-    const Case cases[] = {{"hidden", SDL_HideWindow, SDL_ShowWindow},
-                          {"minimised", SDL_MinimizeWindow, SDL_RestoreWindow}};
-    // Without a frame cap a skipped present must not leave the loop spinning; under one the slot paces it.
+TEST_F(SdlBackend, AHiddenWindowDrawsNothingAndItsFramesStayPaced) {
+    // A minimised one is skipped the same way, but neither the dummy driver nor a bare X server (no
+    // window manager) can minimise a window. Without a frame cap a skipped present must not leave the
+    // loop spinning; under one the slot paces it.
     for (int fps : {0, 30}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.what << ", cap " << fps);
-            Open(fps);
-            SDL_Window* window = SDL_GetWindowFromID(1);
-            ASSERT_NE(window, nullptr);
-            app_->Frame();
-            EXPECT_EQ(app_->backend().framesPresented(), 1u);
-            c.hide(window);
-            SDL_PumpEvents();
-            if (!(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
-                // Some video drivers (the dummy one for minimising) keep no such state.
-                continue;
-            }
-            const int frames = 10;
-            auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < frames; ++i) app_->Frame();  // the loop's own timing
-            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_EQ(app_->backend().framesPresented(), 1u) << "drawn while nobody could see it";
-            // The first frame may start at once, its slot having begun before the clock was read.
-            EXPECT_GE(took, (frames - 1) * (fps > 0 ? 1.0 / fps : 1.0 / 60) * 0.9)
-                << "the loop must not spin";
-            c.show(window);
-            SDL_PumpEvents();
-            app_->Frame();
-            EXPECT_EQ(app_->backend().framesPresented(), 2u) << "not drawn again once seen";
-        }
+        SCOPED_TRACE(testing::Message() << "cap " << fps);
+        Open(fps);
+        SDL_Window* window = SDL_GetWindowFromID(1);
+        ASSERT_NE(window, nullptr);
+        app_->Frame();
+        EXPECT_EQ(app_->backend().framesPresented(), 1u);
+        SDL_HideWindow(window);
+        ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+        const int frames = 10;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) app_->Frame();  // the loop's own timing
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(app_->backend().framesPresented(), 1u) << "drawn while nobody could see it";
+        // The first frame may start at once, its slot having begun before the clock was read.
+        EXPECT_GE(took, (frames - 1) * (fps > 0 ? 1.0 / fps : 1.0 / 60) * 0.9) << "the loop must not spin";
+        SDL_ShowWindow(window);
+        app_->Frame();
+        EXPECT_EQ(app_->backend().framesPresented(), 2u) << "not drawn again once seen";
     }
 }
 
