@@ -37,6 +37,10 @@ struct Vec2 {
         float len = Length();
         return len > maxLength && len > 0.0f ? *this * (maxLength / len) : *this;
     }
+    // Each axis held within ±`bound` of that axis.
+    Vec2 ClampedPerAxis(Vec2 bound) const {
+        return {std::clamp(x, -bound.x, bound.x), std::clamp(y, -bound.y, bound.y)};
+    }
     // Moves toward `target` by at most `maxDelta`, stopping on the target.
     static Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDelta) {
         Vec2 d = target - current;

@@ -79,7 +79,6 @@ class Game : public PitchController {
     // report advanced by its estimated age, instead of where it was (the default). A client setting,
     // taken by each match when it opens.
     static void SetRemotePrediction(bool on) { remotePrediction_ = on; }
-    static bool RemotePrediction() { return remotePrediction_; }
     // The estimated age of relayed reports, seconds; 0 without remote prediction.
     float reportAge() const { return sync_.reportAge(); }
 

@@ -59,10 +59,8 @@ void MatchSync::Refresh(const engine::Rigidbody2D* disc, std::optional<float> ow
 }
 
 void MatchSync::CorrectBall(engine::Rigidbody2D& ball, float dt) {
-    ballVelocity_ = {std::clamp(ballVelocity_.x, -kBallSpeedLimit, kBallSpeedLimit),
-                     std::clamp(ballVelocity_.y, -kBallSpeedLimit, kBallSpeedLimit)};
-    ballPosition_ = {std::clamp(ballPosition_.x, -kBallBoundX, kBallBoundX),
-                     std::clamp(ballPosition_.y, -kBallBoundY, kBallBoundY)};
+    ballVelocity_ = ballVelocity_.ClampedPerAxis({kBallSpeedLimit, kBallSpeedLimit});
+    ballPosition_ = ballPosition_.ClampedPerAxis({kBallBoundX, kBallBoundY});
     Vec2 v = ball.velocity();
     ball.SetVelocity(v + (ballVelocity_ - v) * std::clamp(6.0f * dt, 0.0f, 1.0f));
     Vec2 p = ball.position();
@@ -101,10 +99,8 @@ void MatchSync::Apply(const net::Json& payload, double now,
 
 void MatchSync::HoldDisc(MotionRecord& record) {
     // Whatever a server relays, a disc copy never follows a report off the pitch or faster than a disc.
-    record.velocity = {std::clamp(record.velocity.x, -kDiscSpeedLimit, kDiscSpeedLimit),
-                       std::clamp(record.velocity.y, -kDiscSpeedLimit, kDiscSpeedLimit)};
-    record.position = {std::clamp(record.position.x, -Player::kBoundX, Player::kBoundX),
-                       std::clamp(record.position.y, -Player::kBoundY, Player::kBoundY)};
+    record.velocity = record.velocity.ClampedPerAxis({kDiscSpeedLimit, kDiscSpeedLimit});
+    record.position = record.position.ClampedPerAxis(Player::kBounds);
 }
 
 net::Json MatchSync::KickPayload(const engine::Rigidbody2D& ball, Vec2 kicker) {

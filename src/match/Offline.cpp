@@ -112,8 +112,7 @@ void Offline::Update() {
 void Offline::FixedUpdate() {
     if (!ball) return;
     Vec2 v = ball->velocity();
-    Vec2 held{std::clamp(v.x, -kBallSpeedLimit, kBallSpeedLimit),
-              std::clamp(v.y, -kBallSpeedLimit, kBallSpeedLimit)};
+    Vec2 held = v.ClampedPerAxis({kBallSpeedLimit, kBallSpeedLimit});
     if (!(held == v)) ball->SetVelocity(held);
 }
 

@@ -35,7 +35,7 @@ void FollowBall(GameObject& camera, Vec2 target, Vec2 bound) {
     Vec2 p = camera.position();
     float t = std::clamp(5.0f * App::Get().deltaTime(), 0.0f, 1.0f);
     p += (target - p) * t;
-    camera.SetPosition({std::clamp(p.x, -bound.x, bound.x), std::clamp(p.y, -bound.y, bound.y)});
+    camera.SetPosition(p.ClampedPerAxis(bound));
 }
 
 void PointArrow(const engine::Camera& camera, Vec2 disc, GameObject& ball, GameObject* arrow) {

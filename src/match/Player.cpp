@@ -69,7 +69,7 @@ void Player::FixedUpdate() {
             break;
     }
     Vec2 p = rb->position();
-    Vec2 clamped{std::clamp(p.x, -kBoundX, kBoundX), std::clamp(p.y, -kBoundY, kBoundY)};
+    Vec2 clamped = p.ClampedPerAxis(kBounds);
     if (!(clamped == p)) rb->SetPosition(clamped);
 }
 
@@ -104,8 +104,7 @@ void Player::FollowPrediction() {
     auto target = remotefollow::TargetOf(syncPos, syncVel, syncAge, sinceReport_, turnRate_);
     // Advanced, a report on the pitch may point past its edge; the copy never follows it there, and
     // stands at the edge rather than pressing on.
-    Vec2 edge{std::clamp(target.position.x, -kBoundX, kBoundX),
-              std::clamp(target.position.y, -kBoundY, kBoundY)};
+    Vec2 edge = target.position.ClampedPerAxis(kBounds);
     if (edge.x != target.position.x) target.velocity.x = 0.0f;
     if (edge.y != target.position.y) target.velocity.y = 0.0f;
     target.position = edge;

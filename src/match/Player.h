@@ -23,6 +23,7 @@ class Player : public engine::Component {
     // Pitch bounds for a disc's centre, world units.
     static constexpr float kBoundX = 11.3f;
     static constexpr float kBoundY = 7.2f;
+    static constexpr engine::Vec2 kBounds{kBoundX, kBoundY};
 
     engine::Rigidbody2D* rb = nullptr;  // own body, taken on the first frame
     bool isLocal = false;               // the device's own disc (set by the online controller)

@@ -35,8 +35,7 @@ Target TargetOf(Vec2 reportedPosition, Vec2 reportedVelocity, float age, float s
 }
 
 Step Follow(Vec2 position, const Target& target, float dt, float speedLimit) {
-    Vec2 velocity{std::clamp(target.velocity.x, -speedLimit, speedLimit),
-                  std::clamp(target.velocity.y, -speedLimit, speedLimit)};
+    Vec2 velocity = target.velocity.ClampedPerAxis({speedLimit, speedLimit});
     if ((target.position - position).Length() > kSnapDistance) return {target.position, velocity, true};
     // The gap left at the end of the step if the copy only moved at the target's pace; a share of it is
     // closed by a shift, so the copy settles on the moving target without a jump, and meets what it hits
