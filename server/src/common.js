@@ -43,8 +43,10 @@ const TEXT = {
 // A number as the client writes it: decimal text, point separator, exponent allowed.
 const NUMBER_TEXT = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 
-function isNumberText(v) {
-  return typeof v === 'string' && v.length <= 40 && NUMBER_TEXT.test(v) && Number.isFinite(Number(v));
+// The value of a number text, NaN for anything else (parsed once: callers on the match's message path
+// need the value as well as the check).
+function numberOfText(v) {
+  return typeof v === 'string' && v.length <= 40 && NUMBER_TEXT.test(v) ? Number(v) : NaN;
 }
 
-module.exports = { notify, sendCoinAndTicket, TEXT, isNumberText };
+module.exports = { notify, sendCoinAndTicket, TEXT, numberOfText };

@@ -8,13 +8,15 @@ const LOG_EVERY_MS = 10000;
 class DropLog {
   constructor(log) {
     this.log = log;
-    this.lines = new Map(); // `${socketId} ${event}` -> { loggedAt, unlogged }
+    this.lines = new Map(); // socket id -> event -> { loggedAt, unlogged }
   }
 
-  drop(socketId, event, why, now = Date.now()) {
-    const key = `${socketId} ${event}`;
-    let line = this.lines.get(key);
-    if (!line) this.lines.set(key, (line = { loggedAt: -Infinity, unlogged: 0 }));
+  drop(socketId, event, why) {
+    const now = Date.now();
+    let member = this.lines.get(socketId);
+    if (!member) this.lines.set(socketId, (member = new Map()));
+    let line = member.get(event);
+    if (!line) member.set(event, (line = { loggedAt: -Infinity, unlogged: 0 }));
     if (now - line.loggedAt < LOG_EVERY_MS) {
       line.unlogged++;
       return;
@@ -27,7 +29,7 @@ class DropLog {
 
   // Forgets a member that has left.
   forget(socketId) {
-    for (const key of [...this.lines.keys()]) if (key.startsWith(`${socketId} `)) this.lines.delete(key);
+    this.lines.delete(socketId);
   }
 }
 

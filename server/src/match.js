@@ -74,15 +74,14 @@ function create(ctx) {
     const places = ['red', 'blue'].flatMap((side) => room[side].map((m, index) => ({ id: m.id, side, index })));
     room.match = {
       ready: new Set(),
-      allReadySent: false,
       goals: { red: 0, blue: 0 },
-      goalAt: null, // when the pending goal was accepted (ms), null while none is
       players: new Map(), // socket id -> latest player record since the last relay
       ball: null, // the owner's latest ball record since the last relay
       overflow: new Map(), // socket id -> newest report over the rate limit, checked at the next relay
       results: [], // { userId, side, result } as they are recorded
       startedAt: null, // when "allPlayerReady" went out (ms)
       reportCounts: new Map(), // socket id -> reports received, for the end-of-match line
+      // started once "allPlayerReady" went out; paused from an accepted goal (pausedSince) to its end
       clock: new MatchClock(matchLength, config.matchCountdown),
       pitch: new PitchView(places, now),
       limits: new Map(places.map((m) => [m.id, new MemberLimits()])),
@@ -122,9 +121,9 @@ function create(ctx) {
   }
 
   function playing(socket, room, event) {
-    const { clock, goalAt } = room.match;
+    const { clock } = room.match;
     if (clock.playing(Date.now())) return true;
-    drop(room, socket, event, goalAt !== null ? 'a goal is being celebrated' : 'play has not started');
+    drop(room, socket, event, clock.paused ? 'a goal is being celebrated' : 'play has not started');
     return false;
   }
 
@@ -134,13 +133,12 @@ function create(ctx) {
 
   function checkAllReady(room) {
     const match = room.match;
-    if (match.allReadySent || room.size === 0 || !room.members.every((m) => match.ready.has(m.id))) return;
+    if (match.clock.started || room.size === 0 || !room.members.every((m) => match.ready.has(m.id))) return;
     startPlay(room);
   }
 
   function startPlay(room) {
     const match = room.match;
-    match.allReadySent = true;
     clearTimeout(match.timers.ready);
     match.startedAt = Date.now();
     match.clock.start(match.startedAt);
@@ -153,7 +151,7 @@ function create(ctx) {
     const room = admittedRoom(socket, 'playerReady');
     if (!room) return;
     if (p.r !== room.name) return drop(room, socket, 'playerReady', `names room ${JSON.stringify(p.r.slice(0, 40))}, not its own`);
-    const late = room.match.allReadySent && !room.match.ready.has(socket.id);
+    const late = room.match.clock.started && !room.match.ready.has(socket.id);
     room.match.ready.add(socket.id);
     io.to(room.ioRoom).emit('playerReady', { room: { ...room.record(), u: readiness(room) } });
     if (late) {
@@ -169,7 +167,7 @@ function create(ctx) {
   function scheduleReadyWait(room) {
     const match = room.match;
     match.timers.ready = setTimeout(() => guarded(room, () => {
-      if (match.finished || match.allReadySent || room.size === 0) return;
+      if (match.finished || match.clock.started || room.size === 0) return;
       const waiting = room.members.filter((m) => !match.ready.has(m.id)).map((m) => m.id);
       log.warn(`${room.name}: ${waiting.join(', ')} not ready ${config.matchReadyWait} s after the start; play starts without them`);
       startPlay(room);
@@ -310,14 +308,13 @@ function create(ctx) {
     if (!room || !ownerOnly(socket, room, 'goal')) return;
     const match = room.match;
     if (p.side !== '0' && p.side !== '1') return drop(room, socket, 'goal', 'side must be "0" or "1"');
-    if (match.goalAt !== null) return drop(room, socket, 'goal', 'the last goal has not finished');
+    if (match.clock.paused) return drop(room, socket, 'goal', 'the last goal has not finished');
     if (!playing(socket, room, 'goal')) return;
     acceptOverflow(room);
     const away = pathToGoal(p.side, match.pitch.ball, GOAL_PATH_SECONDS);
     if (away > GOAL_REACH) return drop(room, socket, 'goal', `the ball is ${away.toFixed(2)} from that goal`);
     const now = Date.now();
     match.goals[p.side === '0' ? 'red' : 'blue']++;
-    match.goalAt = now;
     match.clock.pause(now);
     clearTimeout(match.timers.end);
     scheduleGoalFinish(room, now + GOAL_BANNER_MS + GOAL_FINISH_WAIT_MS);
@@ -327,7 +324,7 @@ function create(ctx) {
   function goalFinish(socket) {
     const room = admittedRoom(socket, 'goalFinish');
     if (!room || !ownerOnly(socket, room, 'goalFinish')) return;
-    if (room.match.goalAt === null) return drop(room, socket, 'goalFinish', 'no goal is being celebrated');
+    if (!room.match.clock.paused) return drop(room, socket, 'goalFinish', 'no goal is being celebrated');
     finishGoal(room);
   }
 
@@ -335,7 +332,6 @@ function create(ctx) {
   function finishGoal(room) {
     const match = room.match;
     const now = Date.now();
-    match.goalAt = null;
     clearTimeout(match.timers.goal);
     match.clock.resume(now);
     scheduleEnd(room);
@@ -349,9 +345,9 @@ function create(ctx) {
   function scheduleGoalFinish(room, at) {
     const match = room.match;
     clearTimeout(match.timers.goal);
-    const goalAt = match.goalAt;
+    const goalAt = match.clock.pausedSince;
     match.timers.goal = setTimeout(() => guarded(room, () => {
-      if (match.finished || match.goalAt !== goalAt) return;
+      if (match.finished || match.clock.pausedSince !== goalAt) return;
       log.info(`${room.name}: no "goalFinish" from the owner after the banner; the server finishes the goal`);
       finishGoal(room);
     }), Math.max(0, at - Date.now()));
@@ -485,7 +481,7 @@ function create(ctx) {
       // the new owner counts on from the server's clock
       if (match.clock.started) io.to(room.ioRoom).emit('time', { time: Math.max(0, Math.ceil(match.clock.secondsLeft(now))) });
       // its banner may have ended before it owned the room: then no one would end the goal
-      if (match.goalAt !== null) scheduleGoalFinish(room, match.goalAt + GOAL_BANNER_MS);
+      if (match.clock.paused) scheduleGoalFinish(room, match.clock.pausedSince + GOAL_BANNER_MS);
     }
     checkAllReady(room);
   }

@@ -6,7 +6,7 @@
 //
 // Sizes come from the pitch as the clients build it: assets/templates/Pitch.json (walls, nets, ball),
 // assets/templates/PitchDisc.json (the disc and its trigger) and src/connection/Constants.h (speeds).
-const { isNumberText } = require('./common');
+const { numberOfText } = require('./common');
 const { isPlainObject } = require('./guard');
 
 const DISC_BOUND = { x: 11.3, y: 7.2 }; // a disc's centre: every client clamps its discs to this
@@ -35,18 +35,22 @@ const KICK_FORCE = { throwBall: 825, throwBallPass: 440 }; // SHOOT_SPEED and PA
 const GOAL_AREA = { xFrom: 11.62 - BALL_RADIUS, xTo: 12.0, y: 1.5 + BALL_RADIUS };
 
 const MOTION = ['vx', 'vy', 'px', 'py'];
+// The bounds of the motion values of each kind of message.
+const PLAYER_LIMITS = { vx: DISC_SPEED, vy: DISC_SPEED, px: DISC_BOUND.x, py: DISC_BOUND.y };
+const BALL_LIMITS = { vx: BALL_RECORD_SPEED, vy: BALL_RECORD_SPEED, px: BALL_BOUND.x, py: BALL_BOUND.y };
+const KICK_LIMITS = { vx: KICK_BALL_SPEED, vy: KICK_BALL_SPEED, px: BALL_BOUND.x, py: BALL_BOUND.y };
 
-// { text, value } of a number text held within ±limit, or null (no number text, or beyond float range).
+// { text, value, single } of a number text held within ±limit, or null (no number text, or beyond float
+// range); `single` is the text's float before the bound.
 function boundText(text, limit) {
-  if (!isNumberText(text)) return null;
-  const value = Number(text);
+  const value = numberOfText(text);
   const single = Math.fround(value);
   if (!Number.isFinite(single)) return null;
   // too small for a float: the clients' readers would refuse it, and its value is nothing anyway
-  if (single === 0 && value !== 0) return { text: '0', value: 0 };
-  if (value > limit) return { text: String(limit), value: limit };
-  if (value < -limit) return { text: String(-limit), value: -limit };
-  return { text, value };
+  if (single === 0 && value !== 0) return { text: '0', value: 0, single };
+  if (value > limit) return { text: String(limit), value: limit, single };
+  if (value < -limit) return { text: String(-limit), value: -limit, single };
+  return { text, value, single };
 }
 
 const clamp = (v, limit) => Math.min(limit, Math.max(-limit, v));
@@ -68,7 +72,7 @@ const texts = (m) => ({ vx: m.vx.text, vy: m.vy.text, px: m.px.text, py: m.py.te
 // A player record rebuilt for the sender `socketId`: { record, disc: {x, y} }, or null. "t" is kept only
 // from the owner, within 0..`matchLength`.
 function boundPlayerRecord(record, socketId, isOwner, matchLength) {
-  const m = boundMotion(record, { vx: DISC_SPEED, vy: DISC_SPEED, px: DISC_BOUND.x, py: DISC_BOUND.y });
+  const m = boundMotion(record, PLAYER_LIMITS);
   if (!m) return null;
   const clean = { s: socketId, ...texts(m) };
   if (record.t !== undefined) {
@@ -82,12 +86,12 @@ function boundPlayerRecord(record, socketId, isOwner, matchLength) {
 // ball would be a second on, so the ball itself is at (px - vx, py - vy), taken before the bounds.
 function boundBallRecord(record) {
   if (!isPlainObject(record) || record.s !== 'ball') return null;
-  const m = boundMotion(record, { vx: BALL_RECORD_SPEED, vy: BALL_RECORD_SPEED, px: BALL_BOUND.x, py: BALL_BOUND.y });
+  const m = boundMotion(record, BALL_LIMITS);
   if (!m) return null;
-  const [vx, vy, px, py] = MOTION.map((k) => Math.fround(Number(record[k])));
+  const { vx, vy, px, py } = m;
   const ball = {
-    x: clamp(px - vx, BALL_BOUND.x), y: clamp(py - vy, BALL_BOUND.y),
-    vx: clamp(vx, KICK_BALL_SPEED), vy: clamp(vy, KICK_BALL_SPEED),
+    x: clamp(px.single - vx.single, BALL_BOUND.x), y: clamp(py.single - vy.single, BALL_BOUND.y),
+    vx: clamp(vx.single, KICK_BALL_SPEED), vy: clamp(vy.single, KICK_BALL_SPEED),
   };
   return { record: { s: 'ball', ...texts(m) }, ball };
 }
@@ -95,7 +99,7 @@ function boundBallRecord(record) {
 // A "throwBall" or "throwBallPass" payload rebuilt: { kick, ball: {x, y, vx, vy} (the ball after the kick's
 // step), reach (ball to kicker) } or { problem }.
 function boundKick(event, p) {
-  const m = boundMotion(p, { vx: KICK_BALL_SPEED, vy: KICK_BALL_SPEED, px: BALL_BOUND.x, py: BALL_BOUND.y });
+  const m = boundMotion(p, KICK_LIMITS);
   const sx = boundText(p.sx, Infinity);
   const sy = boundText(p.sy, Infinity);
   if (!m || !sx || !sy) return { problem: 'its six values must be number texts within float range' };

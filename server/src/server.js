@@ -20,7 +20,6 @@ const DOMAINS = [
   require('./leagues'),
   require('./economy'),
   require('./teams'),
-  require('./pending'),
 ];
 
 // settings: values by key (see config.js) that win over `env`, the environment the rest is read

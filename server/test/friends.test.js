@@ -1,7 +1,7 @@
 'use strict';
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, connect, signedIn, hangUp } = require('./helpers');
+const { startServer, connect, signedIn, hangUp, befriend } = require('./helpers');
 const { TEXT } = require('../src/common');
 const { SQL, FRIEND_LIMIT } = require('../src/friends');
 
@@ -19,16 +19,6 @@ async function signInAgain(server, name) {
 
 // The entry of a new account with no team, as "acceptedFriends" and "friendAccepted" carry it.
 const entryText = (user, status) => `{"id":${user.id},"n":"${user.u}","t":"-1","ti":-1,"l":25,"tl":-1,"s":${status}}`;
-
-// Makes `a` and `b` friends through the requests themselves.
-async function befriend(a, b) {
-  assert.equal(await a.client.request('friendRequest', { username: b.user.u, myUsername: a.user.u, myID: a.user.id }),
-    'friendInvitationSent');
-  await b.client.next('friendRequest');
-  b.client.emit('friendAccepted', { friendID: String(a.user.id), myID: b.user.id });
-  await b.client.next('friendAccepted');
-  await a.client.next('friendAccepted');
-}
 
 describe('friendships', () => {
   let server;

@@ -133,6 +133,16 @@ async function signedIn(server, name = `player${++serial}`, { client, password =
   return { client, user: data };
 }
 
+// Makes `a` and `b` friends through the requests themselves.
+async function befriend(a, b) {
+  assert.equal(await a.client.request('friendRequest', { username: b.user.u, myUsername: a.user.u, myID: a.user.id }),
+    'friendInvitationSent');
+  await b.client.next('friendRequest');
+  b.client.emit('friendAccepted', { friendID: String(a.user.id), myID: b.user.id });
+  await b.client.next('friendAccepted');
+  await a.client.next('friendAccepted');
+}
+
 const wait = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let matchSerial = 0;
@@ -182,4 +192,4 @@ async function hangUp(server, client) {
   while (server.io.sockets.sockets.has(id)) await wait(2);
 }
 
-module.exports = { startServer, connect, signedIn, TestClient, wait, hangUp, startMatch, allReady, scoreGoal };
+module.exports = { startServer, connect, signedIn, befriend, TestClient, wait, hangUp, startMatch, allReady, scoreGoal };

@@ -1,22 +1,12 @@
 'use strict';
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, signedIn, hangUp, wait } = require('./helpers');
+const { startServer, signedIn, hangUp, wait, befriend } = require('./helpers');
 const { TEXT: COMMON } = require('../src/common');
 const { TEXT } = require('../src/invitations');
 
 const json = (payload) => JSON.stringify(payload);
 const entryText = (player) => `{"id":"${player.client.id}","u":"${player.user.u}","d":"0","lm":"","tn":""}`;
-
-// Makes `a` and `b` friends through the requests themselves.
-async function befriend(a, b) {
-  assert.equal(await a.client.request('friendRequest', { username: b.user.u, myUsername: a.user.u, myID: a.user.id }),
-    'friendInvitationSent');
-  await b.client.next('friendRequest');
-  b.client.emit('friendAccepted', { friendID: String(a.user.id), myID: b.user.id });
-  await b.client.next('friendAccepted');
-  await a.client.next('friendAccepted');
-}
 
 // The requests as the client builds them: every value of "matchInvite" a string, "myID" of the
 // acceptance a number.

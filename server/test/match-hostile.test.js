@@ -5,6 +5,9 @@ const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { startServer, wait, startMatch, allReady } = require('./helpers');
 
+const SETTINGS = { matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 };
+// An honest kick of the blue member on its kick-off place, the ball at (1.5, -0.3).
+const KICK = { vx: '0', vy: '0', px: '1.5', py: '-0.3', sx: '-0.7', sy: '0.418' };
 const closeAll = (players) => players.forEach((p) => p.client.close());
 const report = (player = {}, ball = {}) => ({
   player: { s: 'whatever', vx: '0.5', vy: '-1', px: '1E-05', py: '3', ...player },
@@ -25,7 +28,7 @@ async function relayed(server, owner, from, payload) {
 
 describe('hostile state reports', () => {
   let server;
-  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 }); });
+  before(async () => { server = await startServer(SETTINGS); });
   after(() => server.stop());
 
   test('each is bounded or dropped; a record in bounds is relayed as sent', async () => {
@@ -58,7 +61,7 @@ describe('hostile state reports', () => {
 
 describe('hostile kicks', () => {
   let server;
-  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 }); });
+  before(async () => { server = await startServer(SETTINGS); });
   after(() => server.stop());
 
   test('a kick is relayed only within reach of the kicker\'s disc and of the ball, bounded', async () => {
@@ -70,11 +73,10 @@ describe('hostile kicks', () => {
       owner.client.emit('gameData', report({}, { px: String(x), py: String(y) }));
       await wait(40);
     };
-    const honest = { vx: '0', vy: '0', px: '1.5', py: '-0.3', sx: '-0.7', sy: '0.418' };
     const cases = [
-      ['an honest kick', {}, honest],
-      ['3e38 as the ball\'s speed', { vx: '3e38', vy: '-3e38' }, { ...honest, vx: '50', vy: '-50' }],
-      ['1e-50 as the ball\'s speed', { vy: '1e-50' }, { ...honest, vy: '0' }],
+      ['an honest kick', {}, KICK],
+      ['3e38 as the ball\'s speed', { vx: '3e38', vy: '-3e38' }, { ...KICK, vx: '50', vy: '-50' }],
+      ['1e-50 as the ball\'s speed', { vy: '1e-50' }, { ...KICK, vy: '0' }],
       ['3e38 as the kick vector', { sx: '3e38' }, null],
       ['NaN', { sx: 'NaN' }, null],
       ['1e39, beyond float range', { vx: '1e39' }, null],
@@ -84,7 +86,7 @@ describe('hostile kicks', () => {
     ];
     for (const [name, change, expected, ballX = 1.5] of cases) {
       await ballAt(ballX, -0.3);
-      hostile.client.emit('throwBall', { ...honest, ...change });
+      hostile.client.emit('throwBall', { ...KICK, ...change });
       await wait(60);
       const got = owner.client.queue.filter((e) => e.event === 'throwBall').map((e) => JSON.stringify(e.payload));
       owner.client.drain('throwBall');
@@ -108,20 +110,19 @@ describe('the owner\'s messages and the server\'s clock', () => {
   test('kicks, goals and the end only while the clock allows them', async () => {
     const players = await startMatch(server, 2);
     const [owner, other] = players;
-    const kick = { vx: '0', vy: '0', px: '1.5', py: '-0.3', sx: '-0.7', sy: '0.418' };
     const goalReport = report({}, { px: '11.5' }); // the owner's ball in front of the right goal
     const nothing = async (event, what) => {
       await wait(60);
       assert.deepEqual(owner.client.queue.filter((e) => e.event === event), [], what);
     };
-    other.client.emit('throwBall', kick);
+    other.client.emit('throwBall', KICK);
     owner.client.emit('gameData', goalReport);
     owner.client.emit('goal', { side: '0' });
     await nothing('throwBall', 'a kick before "allPlayerReady"');
     await nothing('goal', 'a goal before "allPlayerReady"');
 
     await allReady(players);
-    other.client.emit('throwBall', kick);
+    other.client.emit('throwBall', KICK);
     other.client.emit('disableLeftRight');
     await nothing('throwBall', 'a kick during the countdown');
     await nothing('disableLeftRight', 'a marker during the countdown');
@@ -137,8 +138,8 @@ describe('the owner\'s messages and the server\'s clock', () => {
     await nothing('goalFinish', 'a goal finished that was never scored');
     owner.client.emit('timeUp', { status: '3', redGoal: '0', blueGoal: '0' });
     await nothing('timeUp', 'an early "timeUp"');
-    other.client.emit('throwBall', kick);
-    assert.equal(JSON.stringify(await owner.client.next('throwBall')), JSON.stringify(kick), 'play is on');
+    other.client.emit('throwBall', KICK);
+    assert.equal(JSON.stringify(await owner.client.next('throwBall')), JSON.stringify(KICK), 'play is on');
 
     await wait(2500); // the 3 s of the match are over
     for (const status of ['0', '7', '-3']) owner.client.emit('timeUp', { status, redGoal: '0', blueGoal: '0' });
@@ -154,18 +155,17 @@ describe('the owner\'s messages and the server\'s clock', () => {
 
 describe('a member that floods the match', () => {
   let server;
-  before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 }); });
+  before(async () => { server = await startServer(SETTINGS); });
   after(() => server.stop());
 
   test('gets a few of each event through, and one log line for each', async () => {
     const players = await startMatch(server, 2);
     const [owner, hostile] = players;
     await allReady(players);
-    const kick = { vx: '0', vy: '0', px: '1.5', py: '-0.3', sx: '-0.7', sy: '0.418' };
     const started = Date.now();
     for (let i = 0; i < 50; i++) {
       hostile.client.emit('playerReady', { r: hostile.room.n });
-      hostile.client.emit('throwBallPass', kick);
+      hostile.client.emit('throwBallPass', KICK);
       hostile.client.emit('disableLeftRight');
     }
     await wait(300);
