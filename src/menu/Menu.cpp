@@ -30,29 +30,6 @@ constexpr std::string_view kPleaseLogin = "pleaseLogin";
 bool IsPopupId(int id) {
     return id == Menu::kSettings || id == Menu::kSecondPopup;
 }
-
-// Runs `action` with the notification when its button is pressed, unless the notification is gone by then.
-void Wire(GameObject& notification, std::string_view buttonName, std::function<void(GameObject&)> action) {
-    GameObject* b = notification.FindDeep(buttonName);
-    Button* button = b ? b->GetComponent<Button>() : nullptr;
-    if (!button) {
-        spdlog::warn("notification \"{}\" has no button \"{}\"", notification.name(), buttonName);
-        return;
-    }
-    button->RemoveAllListeners();
-    button->AddListener([h = notification.handle(), action = std::move(action)] {
-        if (GameObject* n = h.get()) action(*n);
-    });
-}
-
-void SetLabel(GameObject& notification, const std::string& text,
-              std::string_view labelName = "NotificationText") {
-    GameObject* label = notification.FindDeep(labelName);
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr)
-        t->text = text;
-    else
-        spdlog::warn("notification \"{}\" has no text label", notification.name());
-}
 }  // namespace
 
 AudioSource* MusicPlayer() {
@@ -216,6 +193,28 @@ GameObject* Menu::OpenScreen(int id) {
     if (below >= 0) screen->SetSiblingIndex(below + 1);
     currentScreen = screen->handle();
     return screen;
+}
+
+void Menu::Wire(GameObject& notification, std::string_view buttonName,
+                std::function<void(GameObject&)> action) {
+    GameObject* b = notification.FindDeep(buttonName);
+    Button* button = b ? b->GetComponent<Button>() : nullptr;
+    if (!button) {
+        spdlog::warn("notification \"{}\" has no button \"{}\"", notification.name(), buttonName);
+        return;
+    }
+    button->RemoveAllListeners();
+    button->AddListener([h = notification.handle(), action = std::move(action)] {
+        if (GameObject* n = h.get()) action(*n);
+    });
+}
+
+void Menu::SetLabel(GameObject& notification, const std::string& text, std::string_view labelName) {
+    GameObject* label = notification.FindDeep(labelName);
+    if (Text* t = label ? label->GetComponent<Text>() : nullptr)
+        t->text = text;
+    else
+        spdlog::warn("notification \"{}\" has no text label", notification.name());
 }
 
 GameObject* Menu::CreatePopup(const std::string& templateName, const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,11 @@ class Menu : public engine::Component {
   private:
     void EnsureConnectionHolder();
     engine::GameObject* CreatePopup(const std::string& templateName, const std::string& name);
+    // Runs `action` with the pop-up when its button is pressed, unless the pop-up is gone by then.
+    static void Wire(engine::GameObject& popup, std::string_view buttonName,
+                     std::function<void(engine::GameObject&)> action);
+    static void SetLabel(engine::GameObject& popup, const std::string& text,
+                         std::string_view labelName = "NotificationText");
     void OpenProfileForm(engine::GameObject& notification, bool signup);
     bool Back();  // true when something had a way back and took it
     // Shows the connection banner while the connection has been down for a moment, hides it when back.

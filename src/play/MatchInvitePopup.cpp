@@ -6,10 +6,7 @@
 #include "PlayContext.h"
 #include "connection/Constants.h"
 #include "engine/GameObject.h"
-#include "engine/Template.h"
 #include "engine/Tween.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "menu/Menu.h"
 #include "menu/PressAnimation.h"
 #include "menu/ShakeIn.h"
@@ -27,19 +24,6 @@ class MatchInvitation : public engine::Component {
   public:
     std::int32_t inviterId = 0;
 };
-
-void Wire(GameObject& popup, const char* buttonName, std::function<void(GameObject&)> action) {
-    GameObject* b = popup.FindDeep(buttonName);
-    auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
-    if (!button) {
-        spdlog::warn("match invitation: the pop-up has no button \"{}\"", buttonName);
-        return;
-    }
-    button->RemoveAllListeners();
-    button->AddListener([h = popup.handle(), action = std::move(action)] {
-        if (GameObject* p = h.get()) action(*p);
-    });
-}
 
 // Stops the pop-up's shake and takes it down.
 void Dismiss(GameObject& popup) {
@@ -67,17 +51,14 @@ void Menu::ShowMatchInvite(std::int32_t id, const std::string& name, const std::
         spdlog::info("match invitation from user {} dropped: {} invitations are open already", id, open);
         return;
     }
-    GameObject* popup = engine::templates::Instantiate(Constants::NotificationMatchTemplate(), *canvas);
+    GameObject* popup = CreatePopup(Constants::NotificationMatchTemplate(), kPopupName);
     if (!popup) return;
-    popup->SetName(kPopupName);
     popup->AddComponent<MatchInvitation>().inviterId = id;
-    if (GameObject* panel = popup->Find("Panel")) StartShakeIn(*panel);
 
     Wire(*popup, "ShowMatchInviteCloseBtn", [](GameObject& p) {
         if (Instance) Instance->ShowMatchInviteCloseBtn(p);
     });
-    if (GameObject* label = popup->FindDeep("NotificationMatchText"))
-        if (auto* t = label->GetComponent<engine::Text>()) t->text = name + " SENİ MAÇA DAVET EDİYOR";
+    SetLabel(*popup, name + " SENİ MAÇA DAVET EDİYOR", "NotificationMatchText");
     Wire(*popup, "ShowMatchInviteAcceptBtn", [id, name, rname](GameObject& p) {
         if (Instance) Instance->ShowMatchInviteAcceptBtn(id, name, p, rname);
     });

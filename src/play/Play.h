@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "WaitingRoomSlot.h"
@@ -72,9 +73,7 @@ class Play : public engine::Component {
     void PrePlayInviteUpdate();
     void PrePlayInviteFriendBtn(std::int32_t id, const std::string& name, engine::GameObject& go);
     void PrePlayInviteCloseBtn(engine::GameObject& go);
-    // True while the waiting room is open with the invite panel in it.
-    bool InvitePanelOpen() const;
-    // The open invite panel, or nullptr.
+    // The invite panel open in the waiting room, or nullptr.
     engine::GameObject* invitePanel() const;
 
     // Fills the compact league table from the rows of a "userLeagues" answer (its "data" array).
@@ -90,9 +89,12 @@ class Play : public engine::Component {
 
   private:
     ResultSprites resultSprites() const;
-    void WireWaitingRoom(engine::GameObject& popup);
-    void WireFriendsLobby(engine::GameObject& popup);
-    void WireInviteButtons(engine::GameObject& popup);
+    // Opens the waiting room with the user in the own slot: for a search, or as the friends' lobby (its
+    // invite buttons shown, only close until a room comes). The buttons work once it has sprung open.
+    void OpenWaitingRoom(const net::Json& user, bool friendsLobby);
+    void WireWaitingRoom(engine::GameObject& popup, bool friendsLobby);
+    // Makes `action` the only action of the button `button` (none: nothing happens).
+    static void Wire(engine::GameObject* button, std::function<void()> action);
     // The close button of the friends' lobby: in a room it leaves it (as the waiting room's close does in a
     // special room), else it closes the lobby.
     void FriendsLobbyCloseBtn(engine::GameObject& popup);

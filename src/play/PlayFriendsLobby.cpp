@@ -1,5 +1,5 @@
-// The friends' lobby of the play screen: the waiting room opened for inviting, its invite panel with the
-// friends list, and the invitations sent from it.
+// The invite panel of the play screen's friends' lobby (the waiting room opened for inviting): the friends
+// list, and the invitations sent from it.
 #include <spdlog/spdlog.h>
 
 #include "Play.h"
@@ -19,9 +19,6 @@
 using engine::GameObject;
 
 namespace {
-constexpr const char* kLobbyTemplate = "PrePlay";
-constexpr const char* kLobbyName = "PrePlayFriend";
-constexpr const char* kLobbyTitle = "ARKADAŞINI DAVET ET";
 constexpr const char* kInvitePanel = "PrePlayInvite";
 constexpr float kRowPitch = 104.0f;  // a row's height plus the list's spacing, canvas units
 
@@ -40,17 +37,6 @@ void SetText(GameObject& row, const char* name, const std::string& value) {
         if (auto* t = o->GetComponent<engine::Text>()) t->text = value;
 }
 
-engine::Button* ButtonOf(GameObject* o) {
-    return o ? o->GetComponent<engine::Button>() : nullptr;
-}
-
-void Wire(GameObject* o, std::function<void()> action) {
-    engine::Button* button = ButtonOf(o);
-    if (!button) return;
-    button->RemoveAllListeners();
-    button->AddListener(std::move(action));
-}
-
 // The list's content, its rows, and the scroll bar of the invite panel.
 GameObject* ListContent(GameObject& panel) {
     return panel.Find("InviteList/Content");
@@ -63,98 +49,10 @@ void ScrollToTop(GameObject& panel) {
 }
 }  // namespace
 
-void Play::InviteFriendBtn() {
-    if (AnimationRunning()) return;
-    const net::Json* user = play::User();
-    if (!user) return;
-    // One waiting room at a time: a second would leave the first without its screen.
-    if (popupScreen) return;
-
-    GameObject* canvas = play::MenuCanvas(gameObject());
-    GameObject* popup = canvas ? engine::templates::Instantiate(kLobbyTemplate, *canvas) : nullptr;
-    if (!popup) {
-        spdlog::error("play: the friends' lobby could not be opened");
-        return;
-    }
-    popupScreen = popup->handle();
-    popup->SetName(kLobbyName);
-    WaitingRoomPopup view(popup);
-    view.SetTitle(kLobbyTitle);
-    const std::string* name = net::GetString(*user, "u");
-    const std::string* lm = net::GetString(*user, "lm");
-    const std::string* d = net::GetString(*user, "d");
-    view.ownSlot().ShowPlayer(play::DiscSprite(d ? *d : std::string_view()), name ? *name : std::string(),
-                              lm ? *lm : std::string_view(), resultSprites());
-    view.SetInvitesShown(true);
-    view.ShowButtons(/*cancel=*/false, /*find=*/false, /*close=*/true);
-
-    GameObject* background = view.background();
-    GameObject* panel = view.panel();
-    if (!background || !panel) {
-        WireFriendsLobby(*popup);
-        return;
-    }
-    engine::popup::Open(*popup, *background, *panel, [self = HandleTo(this), target = popup->handle()] {
-        if (self && target) self->WireFriendsLobby(*target);
-    });
-}
-
-// The lobby's buttons. Once the inviter stands in a special room the lobby shows the room's buttons:
-// find (the owner starts the search for opponents), cancel (a guest leaves) and close.
-void Play::WireFriendsLobby(GameObject& popup) {
-    WaitingRoomPopup view(&popup);
-    auto self = HandleTo(this);
-    WireInviteButtons(popup);
-    Wire(view.cancelButton(), [self] {
-        if (self) self->FindMatchCancelBtn();
-    });
-    Wire(view.findButton(), [self] {
-        if (self) self->FindMatchFindBtn();
-    });
-    Wire(view.closeButton(), [self, target = popup.handle()] {
-        if (self && target) self->FriendsLobbyCloseBtn(*target);
-    });
-}
-
-void Play::WireInviteButtons(GameObject& popup) {
-    WaitingRoomPopup view(&popup);
-    auto self = HandleTo(this);
-    for (int i = 0; i < WaitingRoomPopup::kTeammateSlots; ++i) {
-        GameObject* invite = view.teammateSlot(i).inviteButton();
-        if (engine::Button* button = ButtonOf(invite)) button->interactable = true;
-        Wire(invite, [self, target = popup.handle()] {
-            if (self && target) self->PrePlayInviteBtn(*target);
-        });
-    }
-}
-
-void Play::FriendsLobbyCloseBtn(GameObject& popup) {
-    if (play::Room())
-        FindMatchCloseBtn();
-    else
-        InviteFriendCloseBtn(popup);
-}
-
-void Play::InviteFriendCloseBtn(GameObject& go) {
-    if (AnimationRunning()) return;
-    WaitingRoomPopup view(&go);
-    GameObject* background = view.background();
-    GameObject* panel = view.panel();
-    if (!background || !panel) {
-        GameObject::Destroy(go);
-        return;
-    }
-    engine::popup::CloseAndDestroy(go, *background, *panel);
-}
-
 GameObject* Play::invitePanel() const {
     if (!popupScreen) return nullptr;
     GameObject* panel = popupScreen->Find(kInvitePanel);
     return panel && !panel->destroyed() ? panel : nullptr;
-}
-
-bool Play::InvitePanelOpen() const {
-    return invitePanel() != nullptr;
 }
 
 void Play::PrePlayInviteBtn(GameObject& go) {
@@ -164,7 +62,7 @@ void Play::PrePlayInviteBtn(GameObject& go) {
         play::ShowNotification("HİÇ ARKADAŞIN YOK");
         return;
     }
-    if (InvitePanelOpen()) return;
+    if (invitePanel()) return;
     GameObject* lobbyPanel = WaitingRoomPopup(&go).panel();
     if (!lobbyPanel) return;
     auto self = HandleTo(this);
@@ -207,7 +105,8 @@ void Play::PrePlayInviteUpdate() {
     for (size_t i = 0; i < content->childCount(); ++i) {
         GameObject& row = *content->GetChild(i);
         GameObject* invite = row.Find("PrePlayInviteFriendBtn");
-        if (engine::Button* button = ButtonOf(invite)) button->RemoveAllListeners();
+        if (auto* button = invite ? invite->GetComponent<engine::Button>() : nullptr)
+            button->RemoveAllListeners();
         // Rows past the end of the list (a friend removed while the panel is open) are hidden.
         if (i >= count || !(*friends)[i].is_object()) {
             row.SetActive(false);
@@ -218,7 +117,7 @@ void Play::PrePlayInviteUpdate() {
         SetText(row, "nameText", name ? *name : std::string());
         int icon = net::GetInt(record, "teamIcon").value_or(-1);
         if (GameObject* image = row.Find("teamIcon")) {
-            const engine::Sprite* sprite = icon == -1 ? nullptr : play::TeamIcon(icon);
+            const engine::Sprite* sprite = play::TeamIcon(icon);
             image->SetActive(sprite != nullptr);
             if (auto* img = image->GetComponent<engine::Image>(); img && sprite) img->sprite = sprite;
         }

@@ -1,5 +1,5 @@
-// The waiting-room pop-up of the play screen: opening it, the search, drawing the room the server sends,
-// leaving the room and closing the pop-up.
+// The waiting-room pop-up of the play screen: opening it (for a search or as the friends' lobby), the
+// search, drawing the room the server sends, leaving the room and closing the pop-up.
 #include <spdlog/spdlog.h>
 
 #include "Play.h"
@@ -24,6 +24,17 @@ bool IsWaitingRoom(const GameObject& popup) {
     return popup.name() == "PrePlay" || popup.name() == kPopupName;
 }
 
+// Springs the pop-up shut and destroys it; at once when it lacks its background or panel.
+void CloseAndDestroy(GameObject& popup) {
+    WaitingRoomPopup view(&popup);
+    GameObject* background = view.background();
+    GameObject* panel = view.panel();
+    if (!background || !panel)
+        GameObject::Destroy(popup);
+    else
+        engine::popup::CloseAndDestroy(popup, *background, *panel);
+}
+
 const engine::Sprite* DiscOf(const net::Json& record) {
     const std::string* d = net::GetString(record, "d");
     return play::DiscSprite(d ? *d : std::string_view());
@@ -40,11 +51,23 @@ void Play::FindMatchBtn(bool special) {
         return;
     }
     if (popupScreen && popupScreen->name() == kPopupName) return;
+    OpenWaitingRoom(*user, /*friendsLobby=*/false);
+}
 
+void Play::InviteFriendBtn() {
+    if (AnimationRunning()) return;
+    const net::Json* user = play::User();
+    if (!user) return;
+    // One waiting room at a time: a second would leave the first without its screen.
+    if (popupScreen) return;
+    OpenWaitingRoom(*user, /*friendsLobby=*/true);
+}
+
+void Play::OpenWaitingRoom(const net::Json& user, bool friendsLobby) {
     GameObject* canvas = play::MenuCanvas(gameObject());
     GameObject* popup = canvas ? engine::templates::Instantiate(kPopupTemplate, *canvas) : nullptr;
     if (!popup) {
-        spdlog::error("play: the waiting room could not be opened");
+        spdlog::error("play: the {} could not be opened", friendsLobby ? "friends' lobby" : "waiting room");
         return;
     }
     popupScreen = popup->handle();
@@ -52,42 +75,59 @@ void Play::FindMatchBtn(bool special) {
     WaitingRoomPopup view(popup);
     view.SetTitle(kPopupTitle);
 
-    const std::string* name = net::GetString(*user, "u");
-    const std::string* lm = net::GetString(*user, "lm");
-    view.ownSlot().ShowPlayer(DiscOf(*user), name ? *name : std::string(), lm ? *lm : std::string_view(),
+    const std::string* name = net::GetString(user, "u");
+    const std::string* lm = net::GetString(user, "lm");
+    view.ownSlot().ShowPlayer(DiscOf(user), name ? *name : std::string(), lm ? *lm : std::string_view(),
                               resultSprites());
+    if (friendsLobby) {
+        view.SetInvitesShown(true);
+        view.ShowButtons(/*cancel=*/false, /*find=*/false, /*close=*/true);
+    }
 
     GameObject* background = view.background();
     GameObject* panel = view.panel();
     if (!background || !panel) {
-        WireWaitingRoom(*popup);
+        WireWaitingRoom(*popup, friendsLobby);
         return;
     }
     // Fade the dimming background in, then spring the panel open; the buttons work only once it is open.
-    engine::popup::Open(*popup, *background, *panel, [self = HandleTo(this), target = popup->handle()] {
-        if (self && target) self->WireWaitingRoom(*target);
-    });
+    engine::popup::Open(*popup, *background, *panel,
+                        [self = HandleTo(this), target = popup->handle(), friendsLobby] {
+                            if (self && target) self->WireWaitingRoom(*target, friendsLobby);
+                        });
 }
 
-void Play::WireWaitingRoom(GameObject& popup) {
+void Play::Wire(GameObject* b, std::function<void()> action) {
+    auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->RemoveAllListeners();
+    button->AddListener(std::move(action));
+}
+
+// In the friends' lobby, once the inviter stands in a special room, the lobby shows the room's buttons:
+// find (the owner starts the search for opponents), cancel (a guest leaves) and close.
+void Play::WireWaitingRoom(GameObject& popup, bool friendsLobby) {
     WaitingRoomPopup view(&popup);
     auto self = HandleTo(this);
-    auto wire = [](GameObject* b, std::function<void()> action) {
-        auto* button = b ? b->GetComponent<engine::Button>() : nullptr;
-        if (!button) return;
-        button->RemoveAllListeners();
-        button->AddListener(std::move(action));
-    };
-    WireInviteButtons(popup);
-    wire(view.cancelButton(), [self] {
+    for (int i = 0; i < WaitingRoomPopup::kTeammateSlots; ++i) {
+        Wire(view.teammateSlot(i).inviteButton(), [self, target = popup.handle()] {
+            if (self && target) self->PrePlayInviteBtn(*target);
+        });
+    }
+    Wire(view.cancelButton(), [self] {
         if (self) self->FindMatchCancelBtn();
     });
-    wire(view.findButton(), [self] {
+    Wire(view.findButton(), [self] {
         if (self) self->FindMatchFindBtn();
     });
-    wire(view.closeButton(), [self] {
-        if (self) self->FindMatchCloseBtn();
-    });
+    if (friendsLobby)
+        Wire(view.closeButton(), [self, target = popup.handle()] {
+            if (self && target) self->FriendsLobbyCloseBtn(*target);
+        });
+    else
+        Wire(view.closeButton(), [self] {
+            if (self) self->FindMatchCloseBtn();
+        });
 }
 
 void Play::FindMatchFindBtn() {
@@ -147,14 +187,17 @@ void Play::FindMatchCloseBtn() {
         play::RequestRoomLeave();
         return;
     }
-    if (!popupScreen) return;
-    GameObject& popup = *popupScreen;
-    WaitingRoomPopup view(&popup);
-    GameObject* background = view.background();
-    GameObject* panel = view.panel();
-    if (!background || !panel) {
-        GameObject::Destroy(popup);
-        return;
-    }
-    engine::popup::CloseAndDestroy(popup, *background, *panel);
+    if (popupScreen) CloseAndDestroy(*popupScreen);
+}
+
+void Play::FriendsLobbyCloseBtn(GameObject& popup) {
+    if (play::Room())
+        FindMatchCloseBtn();
+    else
+        InviteFriendCloseBtn(popup);
+}
+
+void Play::InviteFriendCloseBtn(GameObject& go) {
+    if (AnimationRunning()) return;
+    CloseAndDestroy(go);
 }

@@ -37,7 +37,7 @@ Friends* FriendsShown() {
 void RedrawFriendViews() {
     if (Friends* screen = FriendsShown())
         screen->ShowFriends();
-    else if (Menu::ScreenShowing("Play") && Play::Instance && Play::Instance->InvitePanelOpen())
+    else if (Menu::ScreenShowing("Play") && Play::Instance && Play::Instance->invitePanel())
         Play::Instance->PrePlayInviteUpdate();
 }
 

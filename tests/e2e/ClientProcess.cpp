@@ -91,6 +91,12 @@ bool ClientProcess::WaitForScene(const std::string& scene, double maxSeconds) {
         Json{{"cmd", "scene"}}, [&](const Json& a) { return a.value("scene", "") == scene; }, maxSeconds);
 }
 
+bool ClientProcess::WaitForText(const std::string& path, const std::string& text, double maxSeconds) {
+    return WaitFor(
+        Json{{"cmd", "get"}, {"path", path}},
+        [&](const Json& a) { return a.value("ok", false) && a.value("text", "") == text; }, maxSeconds);
+}
+
 bool ClientProcess::ClickWhenReady(const std::string& path, double seconds, double settle) {
     bool ok = WaitFor(
         Json{{"cmd", "click"}, {"path", path}}, [](const Json& a) { return a.value("ok", false); }, seconds);

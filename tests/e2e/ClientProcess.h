@@ -65,6 +65,8 @@ class ClientProcess {
     bool WaitFor(const Json& command, const std::function<bool(const Json&)>& predicate, double maxSeconds,
                  double step = 0.1);
     bool WaitForScene(const std::string& scene, double maxSeconds);
+    // Waits until the label at `path` reads `text`.
+    bool WaitForText(const std::string& path, const std::string& text, double maxSeconds = 8);
     // Clicks once the element can be pressed, then lets the screen animate for `settle` seconds: pop-ups
     // wire their buttons only after their opening animation, as a person would wait for them.
     bool ClickWhenReady(const std::string& path, double seconds = 5, double settle = 0.8);

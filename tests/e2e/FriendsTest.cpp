@@ -16,12 +16,6 @@ using Json = ClientProcess::Json;
 
 namespace {
 
-bool TextIs(ClientProcess& c, const std::string& path, const std::string& text, double seconds = 8) {
-    return c.WaitFor(
-        Json{{"cmd", "get"}, {"path", path}},
-        [&](const Json& a) { return a.value("ok", false) && a.value("text", "") == text; }, seconds);
-}
-
 bool FriendCount(ClientProcess& c, size_t n) {
     return c.WaitFor(
         Json{{"cmd", "state"}},
@@ -68,11 +62,11 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
     ASSERT_TRUE(a->ClickWhenReady("//AddFriendBtn"));
     ASSERT_TRUE(a->Type("//friendUsername", nameB));
     ASSERT_TRUE(a->ClickWhenReady("//AddFriendSendBtn"));
-    EXPECT_TRUE(TextIs(*a, "//NotificationText", "ARKADAŞLIK İSTEĞİ GÖNDERİLDİ")) << a->Log();
+    EXPECT_TRUE(a->WaitForText("//NotificationText", "ARKADAŞLIK İSTEĞİ GÖNDERİLDİ")) << a->Log();
     ASSERT_TRUE(a->ClickWhenReady("//NotificationClose"));
 
     // B is offered it as a pop-up, then finds it on the badge and in the requests panel, and accepts there.
-    ASSERT_TRUE(TextIs(*b, "//FriendRequest/Panel/FriendRequestText", nameA + " ARKADAŞIN OLMAK İSTİYOR"))
+    ASSERT_TRUE(b->WaitForText("//FriendRequest/Panel/FriendRequestText", nameA + " ARKADAŞIN OLMAK İSTİYOR"))
         << b->Log();
     ASSERT_TRUE(b->ClickWhenReady("//FriendRequestClose"));
     EXPECT_TRUE(b->Shown("//FriendsBtn/waitingFriendObj"));
@@ -89,7 +83,7 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
 
     // Both lists show each other online.
     for (auto [c, other] : {std::pair{b.get(), nameA}, std::pair{a.get(), nameB}}) {
-        EXPECT_TRUE(TextIs(*c, "//Friends/Header/title", "ARKADAŞLAR (1/30)")) << c->Log();
+        EXPECT_TRUE(c->WaitForText("//Friends/Header/title", "ARKADAŞLAR (1/30)")) << c->Log();
         EXPECT_EQ(c->Text("//friendsContent/Row0/nameText"), other);
         EXPECT_EQ(c->Text("//friendsContent/Row0/statusText"), "ÇEVRİMİÇİ");
     }
@@ -98,7 +92,7 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
 
     // A opens B's profile.
     ASSERT_TRUE(a->ClickWhenReady("//friendsContent/Row0"));
-    EXPECT_TRUE(TextIs(*a, "//Profile/Panel/Header/usernameText", nameB)) << a->Log();
+    EXPECT_TRUE(a->WaitForText("//Profile/Panel/Header/usernameText", nameB)) << a->Log();
     EXPECT_EQ(a->Text("//Profile/Panel/Header/nameSurnameText"), "Test Oyuncu");
     EXPECT_EQ(a->Text("//Profile/Panel/Stats/leagueText"), "BRONZ V");
     EXPECT_EQ(a->Text("//Profile/Panel/Stats/teamNameText"), "-");
@@ -108,19 +102,19 @@ TEST(FriendsJourney, RequestAcceptProfileSignOutAndRemovalBetweenTwoRealClients)
     // B signs out and A sees B offline; B comes back and A sees B online again.
     ASSERT_TRUE(b->ClickWhenReady("//Friends/BackBtn"));
     ASSERT_TRUE(SignOut(*b)) << b->Log();
-    EXPECT_TRUE(TextIs(*a, "//friendsContent/Row0/statusText", "ÇEVRİMDIŞI")) << a->Log();
+    EXPECT_TRUE(a->WaitForText("//friendsContent/Row0/statusText", "ÇEVRİMDIŞI")) << a->Log();
     ASSERT_TRUE(SignInAgain(*b, nameB, password)) << b->Log();
-    EXPECT_TRUE(TextIs(*a, "//friendsContent/Row0/statusText", "ÇEVRİMİÇİ")) << a->Log();
+    EXPECT_TRUE(a->WaitForText("//friendsContent/Row0/statusText", "ÇEVRİMİÇİ")) << a->Log();
     EXPECT_TRUE(FriendCount(*b, 1)) << "the list pushed after the sign-in";
 
     // A removes B, after confirming; both lists empty.
     ASSERT_TRUE(a->ClickWhenReady("//friendsContent/Row0"));
-    ASSERT_TRUE(TextIs(*a, "//Profile/Panel/Header/usernameText", nameB));
+    ASSERT_TRUE(a->WaitForText("//Profile/Panel/Header/usernameText", nameB));
     ASSERT_TRUE(a->ClickWhenReady("//FriendInfoRemoveAskBtn"));
     ASSERT_TRUE(a->ClickWhenReady("//FriendInfoRemoveBtn"));
     EXPECT_TRUE(FriendCount(*a, 0)) << a->Log();
     EXPECT_TRUE(FriendCount(*b, 0)) << b->Log();
-    EXPECT_TRUE(TextIs(*a, "//Friends/Header/title", "ARKADAŞLAR (0/30)"));
+    EXPECT_TRUE(a->WaitForText("//Friends/Header/title", "ARKADAŞLAR (0/30)"));
     EXPECT_TRUE(a->Shown("//noFriendsText"));
     EXPECT_FALSE(a->Shown("//friendsContent/Row0"));
 

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -57,8 +56,6 @@ TEST(HostileMember, CanNeitherKillNorDecideAMatchOfTwoRealClients) {
     std::string data = e2e::TempDir("hostile");
     testsupport::TestServer server({.env = {{"MATCH_LENGTH", "30"}, {"MATCH_START_WAIT", "3"}}});
     ASSERT_TRUE(server.Start()) << server.Error();
-    std::filesystem::create_directories(data + "/bot");
-    std::filesystem::create_directories(data + "/person");
     const std::string suffix = std::to_string(getpid() % 100000);
     const std::string botName = "Kaleci" + suffix, personName = "durust" + suffix,
                       hostileName = "kotu" + suffix;

@@ -18,12 +18,6 @@ using Json = ClientProcess::Json;
 
 namespace {
 
-bool TextIs(ClientProcess& c, const std::string& path, const std::string& text, double seconds = 8) {
-    return c.WaitFor(
-        Json{{"cmd", "get"}, {"path", path}},
-        [&](const Json& a) { return a.value("ok", false) && a.value("text", "") == text; }, seconds);
-}
-
 // The names on one side of the client's stored room.
 std::vector<std::string> Side(const Json& state, const std::string& side) {
     std::vector<std::string> names;
@@ -77,7 +71,7 @@ TEST(InvitationJourney, AFriendIsInvitedAcceptsAndBothPlayAStrangerOnOneSide) {
     ASSERT_TRUE(a->ClickWhenReady("//InviteFriendBtn"));
     ASSERT_TRUE(a->ClickWhenReady("//PrePlayFriend/Panel/TeammateSlot1/PrePlayInviteBtn")) << a->Log();
     const std::string row = "//PrePlayInvite/InviteList/Content/Row0";
-    ASSERT_TRUE(TextIs(*a, row + "/statusText", "ÇEVRİMİÇİ")) << a->Log();
+    ASSERT_TRUE(a->WaitForText(row + "/statusText", "ÇEVRİMİÇİ")) << a->Log();
     EXPECT_EQ(a->Text(row + "/nameText"), nameB);
     a->Send(Json{{"cmd", "screenshot"}, {"path", data + "/invite-panel.png"}});
     ASSERT_TRUE(a->ClickWhenReady(row + "/PrePlayInviteFriendBtn"));
@@ -85,7 +79,7 @@ TEST(InvitationJourney, AFriendIsInvitedAcceptsAndBothPlayAStrangerOnOneSide) {
 
     // B, on the main screen, gets the pop-up and accepts: the play screen and its waiting room open.
     ASSERT_TRUE(
-        TextIs(*b, "//NotificationMatch/Panel/NotificationMatchText", nameA + " SENİ MAÇA DAVET EDİYOR"))
+        b->WaitForText("//NotificationMatch/Panel/NotificationMatchText", nameA + " SENİ MAÇA DAVET EDİYOR"))
         << b->Log();
     b->Send(Json{{"cmd", "screenshot"}, {"path", data + "/invitation.png"}});
     ASSERT_TRUE(b->ClickWhenReady("//NotificationMatch/Panel/ShowMatchInviteAcceptBtn")) << b->Log();
@@ -96,8 +90,8 @@ TEST(InvitationJourney, AFriendIsInvitedAcceptsAndBothPlayAStrangerOnOneSide) {
     Json roomA = a->Send(Json{{"cmd", "state"}})["room"], roomB = b->Send(Json{{"cmd", "state"}})["room"];
     EXPECT_EQ(roomA.value("n", ""), roomB.value("n", ""));
     EXPECT_EQ(roomA.value("h", 0), 1);
-    EXPECT_TRUE(TextIs(*a, "//PrePlayFriend/Panel/TeammateSlot1/Name", nameB)) << a->Log();
-    EXPECT_TRUE(TextIs(*b, "//PrePlayFriend/Panel/TeammateSlot1/Name", nameA)) << b->Log();
+    EXPECT_TRUE(a->WaitForText("//PrePlayFriend/Panel/TeammateSlot1/Name", nameB)) << a->Log();
+    EXPECT_TRUE(b->WaitForText("//PrePlayFriend/Panel/TeammateSlot1/Name", nameA)) << b->Log();
     EXPECT_TRUE(b->Shown("//PrePlayFriend/Panel/FindMatchCancelBtn"));
     EXPECT_FALSE(b->Shown("//PrePlayFriend/Panel/FindMatchFindBtn"));
     a->Send(Json{{"cmd", "screenshot"}, {"path", data + "/special-room.png"}});

@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "ClientProcess.h"
@@ -18,8 +15,6 @@
 
 using e2e::ClientProcess;
 using Json = ClientProcess::Json;
-
-namespace {}  // namespace
 
 TEST(Leagues, APlayerOpensEachPanelBrowsesALeagueAndSeesTheRewardPictureThenItsPlaceholder) {
     const std::string data = e2e::TempDir("leagues");

@@ -47,6 +47,11 @@ class InvitationsTest : public PlayTest {
             n += child->name() == name && !child->destroyed();
         return n;
     }
+    // The server puts the user (socket "me") on the red side of the special room `name` of `owner`.
+    void DeliverSpecialRoom(const std::string& name, const std::string& owner, net::Json red) {
+        Deliver("roomFound", {{"room", Room(std::move(red), net::Json::array(), 1, owner, "waiting", name)},
+                              {"team", "red"}});
+    }
     GameObject* Invitation() const {
         GameObject* found = nullptr;
         for (auto& child : Menu::Instance->canvas->children())
@@ -139,15 +144,7 @@ TEST_F(InvitationsTest, AnInvitationNamesTheStoredRoomOrNone) {
         SCOPED_TRACE(c.rname);
         OpenPlayWithFriends(Entry(32, "can", 1));
         GameObject& lobby = OpenLobby();
-        if (c.room)
-            Deliver("roomFound", {{"room",
-                                   {{"n", c.room},
-                                    {"o", "me"},
-                                    {"s", "waiting"},
-                                    {"h", 1},
-                                    {"red", {{{"id", "me"}, {"u", "ali"}, {"d", "4"}, {"lm", ""}}}},
-                                    {"blue", net::Json::array()}}},
-                                  {"team", "red"}});
+        if (c.room) DeliverSpecialRoom(c.room, "me", {Player("me", "ali", "4", "")});
         GameObject* panel = OpenInvitePanel(lobby);
         ASSERT_NE(panel, nullptr);
         Click(Row(*panel, 0), kInvite);
@@ -189,16 +186,7 @@ TEST_F(InvitationsTest, AcceptingFromAnotherScreenOpensThePlayScreenThenTheSpeci
 
     // The server's room: a guest of a special room sees only cancel.
     RunFor(0.7);
-    Deliver("roomFound", {{"room",
-                           {{"n", "room7"},
-                            {"o", "s1"},
-                            {"s", "waiting"},
-                            {"h", 1},
-                            {"red",
-                             {{{"id", "s1"}, {"u", "veli"}, {"d", "2"}, {"lm", ""}},
-                              {{"id", "me"}, {"u", "ali"}, {"d", "4"}, {"lm", ""}}}},
-                            {"blue", net::Json::array()}}},
-                          {"team", "red"}});
+    DeliverSpecialRoom("room7", "s1", {Player("s1", "veli", "2", ""), Player("me", "ali", "4", "")});
     GameObject& room = *play().popupScreen;
     EXPECT_TRUE(Shown(room, "Panel/FindMatchCancelBtn"));
     EXPECT_FALSE(Shown(room, "Panel/FindMatchFindBtn"));
@@ -318,16 +306,7 @@ TEST_F(InvitationsTest, TheAcceptanceJoinsTheRoomFromTheOpenLobbyOnly) {
 TEST_F(InvitationsTest, InASpecialRoomTheLobbysFindSearchesAndCloseLeavesTheRoomFirst) {
     OpenPlay();
     GameObject& lobby = OpenLobby();
-    Deliver("roomFound", {{"room",
-                           {{"n", "room9"},
-                            {"o", "me"},
-                            {"s", "waiting"},
-                            {"h", 1},
-                            {"red",
-                             {{{"id", "s1"}, {"u", "veli"}, {"d", "2"}, {"lm", ""}},
-                              {{"id", "me"}, {"u", "ali"}, {"d", "4"}, {"lm", ""}}}},
-                            {"blue", net::Json::array()}}},
-                          {"team", "red"}});
+    DeliverSpecialRoom("room9", "me", {Player("s1", "veli", "2", ""), Player("me", "ali", "4", "")});
     EXPECT_TRUE(Shown(lobby, "Panel/FindMatchFindBtn"));
     EXPECT_TRUE(Shown(lobby, "Panel/FindMatchCloseBtn"));
 
@@ -342,14 +321,7 @@ TEST_F(InvitationsTest, InASpecialRoomTheLobbysFindSearchesAndCloseLeavesTheRoom
 
     // The owner's find searches for opponents with a plain "matchFind".
     GameObject& again = OpenLobby();
-    Deliver("roomFound", {{"room",
-                           {{"n", "room9"},
-                            {"o", "me"},
-                            {"s", "waiting"},
-                            {"h", 1},
-                            {"red", {{{"id", "me"}, {"u", "ali"}, {"d", "4"}, {"lm", ""}}}},
-                            {"blue", net::Json::array()}}},
-                          {"team", "red"}});
+    DeliverSpecialRoom("room9", "me", {Player("me", "ali", "4", "")});
     Click(again, "Panel/FindMatchFindBtn");
     EXPECT_EQ(socket().LastEmit(),
               R"(42["matchFind",{"discID":"4","lastMatches":"w,l,d,","username":"ali","myID":12,"tn":""}])");

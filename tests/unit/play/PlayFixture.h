@@ -27,6 +27,23 @@
 #include "support/FakeSocket.h"
 #include "support/HeadlessApp.h"
 
+// A player entry as the server sends it.
+inline net::Json Player(const std::string& id, const std::string& name, const std::string& disc,
+                        const std::string& lm) {
+    return {{"id", id}, {"u", name}, {"d", disc}, {"lm", lm}, {"tn", ""}};
+}
+// A room as the server sends it.
+inline net::Json Room(net::Json red, net::Json blue = net::Json::array(), int h = 0,
+                      const std::string& owner = "me", const std::string& state = "waiting",
+                      const std::string& name = "room1") {
+    return {{"n", name},
+            {"o", owner},
+            {"s", state},
+            {"h", h},
+            {"red", std::move(red)},
+            {"blue", std::move(blue)}};
+}
+
 // A headless engine on the real assets with a "Menu" scene whose canvas carries the real menu shell, the
 // real connection object on a FakeSocket (socket id "me"), and the real play screen opened as screen 1.
 class PlayTest : public ::testing::Test {

@@ -3,16 +3,6 @@
 using engine::GameObject;
 
 namespace {
-// A player entry as the server sends it.
-net::Json Player(const std::string& id, const std::string& name, const std::string& disc,
-                 const std::string& lm) {
-    return {{"id", id}, {"u", name}, {"d", disc}, {"lm", lm}, {"tn", ""}};
-}
-net::Json Room(net::Json red, net::Json blue = net::Json::array(), int h = 0, const std::string& owner = "me",
-               const std::string& state = "waiting") {
-    return {{"n", "room1"},           {"o", owner}, {"s", state}, {"h", h}, {"red", std::move(red)},
-            {"blue", std::move(blue)}};
-}
 const char* const kSlots[] = {"Panel/MySlot", "Panel/TeammateSlot1", "Panel/TeammateSlot2"};
 }  // namespace
 
