@@ -153,11 +153,9 @@ void HouseAdsService::RetryLater(std::string_view why) {
 }
 
 void HouseAdsService::Poll() {
-    if (placementsDownload_.running())
-        if (auto r = placementsDownload_.TakeResult()) OnPlacements(*r);
+    if (auto r = placementsDownload_.TakeResult()) OnPlacements(*r);
     for (std::size_t i = 0; i < placements_.size(); ++i)
-        if (placements_[i].download.running())
-            if (auto r = placements_[i].download.TakeResult()) OnCreative(placements_[i], *r);
+        if (auto r = placements_[i].download.TakeResult()) OnCreative(placements_[i], *r);
     PollViewReports();
     if (retryPending_ && std::chrono::steady_clock::now() >= retryAt_) {
         retryPending_ = false;

@@ -322,19 +322,27 @@ struct ConnectionLoop::Impl final : TransportListener {
         StartWrite();
     }
 
-    // The preamble first after a join, then the queue; frames over the server's limit are refused here.
-    bool NextDataFrame() {
+    // Adds the preamble first after a join, then the next queued frame; frames over the server's limit
+    // are refused here. False when there is nothing to add.
+    bool AddDataFrame() {
         if (preamblePending) {
             preamblePending = false;
-            inFlight.assign(preamble);
+            transport->Add(preamble);
             return true;
         }
-        while (outbound.Pop(inFlight)) {
-            if (inFlight.size() <= handshake.maxPayload) return true;
-            spdlog::error("net: refused to send \"{}\": {} bytes is over the server's limit of {}",
-                          EventNameOf(inFlight), inFlight.size(), handshake.maxPayload);
+        bool added = false;
+        auto take = [&](std::string_view frame) {
+            if (frame.size() <= handshake.maxPayload) {
+                transport->Add(frame);
+                added = true;
+            } else {
+                spdlog::error("net: refused to send \"{}\": {} bytes is over the server's limit of {}",
+                              EventNameOf(frame), frame.size(), handshake.maxPayload);
+            }
+        };
+        while (!added && outbound.Pop(take)) {
         }
-        return false;
+        return added;
     }
 
     // Gathers what is ready, control frames first, into one write of up to kBatchBytes; after a close
@@ -345,8 +353,7 @@ struct ConnectionLoop::Impl final : TransportListener {
             if (!control.empty()) {
                 transport->Add(control.front());
                 control.erase(control.begin());
-            } else if (joined && NextDataFrame()) {
-                transport->Add(inFlight);
+            } else if (joined && AddDataFrame()) {
             } else if (state == State::Closing && !sent41) {
                 transport->Add("41");
                 sent41 = true;
@@ -531,7 +538,6 @@ struct ConnectionLoop::Impl final : TransportListener {
     Packet packet;
 
     std::vector<std::string> control;  // Engine.IO frames (40, pongs): before data, allowed before the join
-    std::string inFlight;              // the frame just taken from the queue
     std::string preamble;
     bool preamblePending = false;  // joined, and the preamble has not been written yet
 

@@ -55,12 +55,12 @@ class RetargetableOutput final : public nlohmann::detail::output_adapter_protoco
 
 }  // namespace
 
-// The caller's buffer, written through a pointer: it is opened to its whole capacity while the document
-// is written and cut to the written length at the end, which is much cheaper than growing a std::string
-// a piece at a time.
+// The caller's buffer, written through a pointer: it is opened ahead of the writing, doubling, and cut
+// to the written length at the end, which is much cheaper than growing a std::string a piece at a time.
+// It is opened only as far as the document needs, not to its whole capacity: opening zero-fills.
 class JsonWriter::Text {
   public:
-    explicit Text(std::string& out) : out_(out), length_(out.size()) { out_.resize(out_.capacity()); }
+    explicit Text(std::string& out) : out_(out), length_(out.size()) {}
     ~Text() { out_.resize(length_); }
 
     void Put(char c) { *Room(1) = c; }
@@ -76,7 +76,6 @@ class JsonWriter::Text {
         out_.resize(length_);
         write(out_);
         length_ = out_.size();
-        out_.resize(out_.capacity());
     }
 
   private:

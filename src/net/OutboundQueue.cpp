@@ -28,23 +28,6 @@ bool OutboundQueue::Push(std::string_view frame, Kind kind) {
     return wake;
 }
 
-bool OutboundQueue::Pop(std::string& frame) {
-    std::lock_guard lock(mutex_);
-    if (hasReport_ && reportAfter_ <= taken_) {
-        frame.swap(report_);  // report_ keeps the written buffer for the next report
-        hasReport_ = false;
-        return true;
-    }
-    if (!requests_.empty()) {
-        frame.assign(requests_.Front());
-        requests_.Pop();
-        ++taken_;
-        return true;
-    }
-    ioWaiting_ = true;
-    return false;
-}
-
 void OutboundQueue::SetConnected(bool connected) {
     std::lock_guard lock(mutex_);
     connected_ = connected;

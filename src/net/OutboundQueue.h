@@ -41,9 +41,26 @@ class OutboundQueue {
     // Game side. True when the writer has found the queue empty and must be started.
     bool Push(std::string_view frame, Kind kind = Kind::Request);
 
-    // Writer side: moves the next frame into `frame`, whose old buffer is kept for reuse. False when
-    // nothing waits; the next Push then asks for a wake-up.
-    bool Pop(std::string& frame);
+    // Writer side: hands the next frame to `take(std::string_view)`, under the queue's lock and valid only
+    // during the call, so the writer frames it straight from here. False when nothing waits; the next Push
+    // then asks for a wake-up.
+    template <class Take>
+    bool Pop(Take&& take) {
+        std::lock_guard lock(mutex_);
+        if (hasReport_ && reportAfter_ <= taken_) {
+            hasReport_ = false;
+            take(std::string_view(report_));  // report_ keeps its buffer for the next report
+            return true;
+        }
+        if (!requests_.empty()) {
+            take(requests_.Front());
+            requests_.Pop();
+            ++taken_;
+            return true;
+        }
+        ioWaiting_ = true;
+        return false;
+    }
 
     // Writer side: the session joined (true) or was lost (false). A loss drops the unsent report and
     // trims the requests to `maxWaiting`; a join drops requests older than `maxAge`.

@@ -51,8 +51,7 @@ void SocketIoClient::EmitFrame(const std::string& event, const Json* payload, Ou
     }
     writer_.Write(scratch_, event, payload);
     bool writerIdle = outbound_.Push(scratch_, kind);
-    // The writer opens the buffer to its whole capacity on every emit: a rare large one must not leave
-    // every later state report paying for its size.
+    // A rare large emit leaves no large buffer behind.
     if (scratch_.capacity() > kKeptScratchCapacity) scratch_ = std::string();
     if (loop_) loop_->OutboundReady(writerIdle);
 }

@@ -12,11 +12,16 @@ using net::OutboundQueue;
 
 using Kind = net::OutboundQueue::Kind;
 
+// Takes the next frame, as the writer does, into `frame`.
+bool Pop(net::OutboundQueue& queue, std::string& frame) {
+    return queue.Pop([&](std::string_view taken) { frame.assign(taken); });
+}
+
 // Everything the queue hands out now, in order.
 std::vector<std::string> PopAll(net::OutboundQueue& queue) {
     std::vector<std::string> out;
     std::string frame;
-    while (queue.Pop(frame)) out.push_back(frame);
+    while (Pop(queue, frame)) out.push_back(frame);
     return out;
 }
 
@@ -45,14 +50,14 @@ TEST(OutboundQueue, KeepsRequestsInOrderWakesOncePerIdleSpellAndReusesBuffers) {
     EXPECT_TRUE(queue.Push(big));           // the I/O thread waits: it must be woken
     EXPECT_FALSE(queue.Push("42[\"b\"]"));  // already woken
     std::string frame;
-    ASSERT_TRUE(queue.Pop(frame));
+    ASSERT_TRUE(Pop(queue, frame));
     EXPECT_EQ(frame, big);
-    ASSERT_TRUE(queue.Pop(frame));
+    ASSERT_TRUE(Pop(queue, frame));
     EXPECT_EQ(frame, "42[\"b\"]");
-    EXPECT_FALSE(queue.Pop(frame));        // empty: the I/O thread goes idle
+    EXPECT_FALSE(Pop(queue, frame));       // empty: the I/O thread goes idle
     EXPECT_TRUE(queue.Push("42[\"c\"]"));  // so the next push wakes it again
     // The 300-byte buffer came back through Pop and carries the next request.
-    ASSERT_TRUE(queue.Pop(frame));
+    ASSERT_TRUE(Pop(queue, frame));
     EXPECT_EQ(frame, "42[\"c\"]");
     EXPECT_GE(frame.capacity(), big.size()) << "the written buffer was not reused";
 }
@@ -72,7 +77,7 @@ TEST(OutboundQueue, TheNewestReportReplacesAnUnsentOneAfterTheRequestsBeforeIt) 
     // A report pushed while a request is being written goes out right after it.
     queue.Push("42[\"kick\"]");
     std::string frame;
-    ASSERT_TRUE(queue.Pop(frame));
+    ASSERT_TRUE(Pop(queue, frame));
     queue.Push("42[\"gameData\",4]", Kind::Report);
     queue.Push("42[\"after\"]");
     EXPECT_EQ(PopAll(queue), (std::vector<std::string>{"42[\"gameData\",4]", "42[\"after\"]"}));
@@ -134,21 +139,21 @@ TEST(OutboundQueue, KeepsEveryFrameIntactThroughABurstThatFillsManyBlocks) {
         queue.Push(frameNumber(i));
         bytes += frameNumber(i).size();
         if (i % 3 == 0) {  // the writer drains at a third of the pace, then catches up below
-            ASSERT_TRUE(queue.Pop(frame));
+            ASSERT_TRUE(Pop(queue, frame));
             ASSERT_EQ(frame, frameNumber(popped)) << popped;
             bytes -= frame.size();
             ++popped;
         }
         ASSERT_EQ(queue.bytes(), bytes);
     }
-    while (queue.Pop(frame)) {
+    while (Pop(queue, frame)) {
         ASSERT_EQ(frame, frameNumber(popped)) << popped;
         ++popped;
     }
     EXPECT_EQ(popped, 3000);
     EXPECT_EQ(queue.bytes(), 0u);
     queue.Push("42[\"again\"]");  // the drained queue takes frames as before
-    ASSERT_TRUE(queue.Pop(frame));
+    ASSERT_TRUE(Pop(queue, frame));
     EXPECT_EQ(frame, "42[\"again\"]");
 }
 
