@@ -111,7 +111,7 @@ function match() {
   d.add(img('world/pitch', W(-12), H(7.25), 24 * ppu, 14.5 * ppu));
   d.add(img('world/goal-right', W(11.1), H(1.8), 1 * ppu, 3.6 * ppu), img('world/post', W(11.2) - 12, H(1.6) - 12, 24, 24),
     img('world/post', W(11.2) - 12, H(-1.6) - 12, 24, 24));
-  d.add(img('world/kickoff-left', W(-1.8), H(1.8), 1.8 * ppu, 3.6 * ppu));
+  d.add(img('world/kickoff-left', W(-11.2), H(6.9), 13.1 * ppu, 13.8 * ppu));
   const discR = 0.45;
   const disc = (x, y, skin, side, you) => {
     const s = discR * 2 * ppu;

@@ -16,6 +16,7 @@ const SETTINGS = [
   { key: 'matchStartWait', name: 'MATCH_START_WAIT', kind: 'number', def: 10, min: 0, max: 3600 },
   { key: 'matchLength', name: 'MATCH_LENGTH', kind: 'number', def: null, min: 1, max: 36000 },
   { key: 'matchCountdown', name: 'MATCH_COUNTDOWN', kind: 'number', def: 3, min: 0, max: 60 },
+  { key: 'kickOffWait', name: 'KICK_OFF_WAIT', kind: 'number', def: 10, min: 0, max: 3600 },
   { key: 'matchReadyWait', name: 'MATCH_READY_WAIT', kind: 'number', def: 15, min: 0.1, max: 600 },
   { key: 'relayHz', name: 'RELAY_HZ', kind: 'number', def: 30, min: 0, max: 1000 },
   { key: 'reportRateLimit', name: 'REPORT_RATE_LIMIT', kind: 'int', def: 120, min: 0, max: 1e6 },

@@ -32,6 +32,8 @@ const KICK_BALL_LAG = 0.2;
 // this close to the goal, world units (the owner's last record is a frame or two older than its goal).
 const GOAL_REACH = 2.5;
 const GOAL_PATH_SECONDS = 0.5;
+// The side that kicks the match off; after each goal the side that conceded it kicks off.
+const FIRST_KICK_OFF = 'red';
 
 function outcome(side, red, blue) {
   const mine = side === 'red' ? red : blue;
@@ -86,7 +88,10 @@ function create(ctx) {
       pitch: new PitchView(places, now),
       limits: new Map(places.map((m) => [m.id, new MemberLimits()])),
       drops: new DropLog(log),
-      timers: { ready: null, end: null, goal: null }, // the start without the unready, the server's own ends
+      timers: { ready: null, end: null, goal: null, kickOff: null }, // the start without the unready, the server's own ends
+      // The side whose kick-off is pending: until one of its members touches the ball, the other side
+      // may not kick, nor end the kick-off (its clients hold its discs out of that side's ground).
+      kickOff: FIRST_KICK_OFF,
       finished: false,
     };
     active.add(room);
@@ -143,6 +148,7 @@ function create(ctx) {
     match.startedAt = Date.now();
     match.clock.start(match.startedAt);
     scheduleEnd(room);
+    scheduleKickOffEnd(room, (config.matchCountdown + config.kickOffWait) * 1000);
     io.to(room.ioRoom).emit('allPlayerReady');
     if (config.matchLength != null) io.to(room.ioRoom).emit('time', { time: config.matchLength });
   }
@@ -285,6 +291,9 @@ function create(ctx) {
     if (!room || !playing(socket, room, event)) return;
     const bounded = boundKick(event, p);
     if (bounded.problem) return drop(room, socket, event, bounded.problem);
+    const side = room.sideOf(socket.id);
+    const { kickOff } = room.match;
+    if (kickOff && side !== kickOff) return drop(room, socket, event, `the kick-off belongs to ${kickOff}`);
     acceptOverflow(room);
     const now = Date.now();
     const { pitch } = room.match;
@@ -300,6 +309,9 @@ function create(ctx) {
     }
     log.debug(`"${event}" from ${socket.id}: ball ${fromDisc.toFixed(2)} from the disc, ${fromBall.toFixed(2)} from the server's ball`);
     pitch.setBall(bounded.ball, now);
+    // A kick is a touch: a kicker whose client did not end the kick-off first has it ended for it, so
+    // the other side is never held out of a ball in play.
+    if (kickOff) endKickOff(room);
     relay(room, event, bounded.kick);
   };
 
@@ -315,6 +327,8 @@ function create(ctx) {
     if (away > GOAL_REACH) return drop(room, socket, 'goal', `the ball is ${away.toFixed(2)} from that goal`);
     const now = Date.now();
     match.goals[p.side === '0' ? 'red' : 'blue']++;
+    clearTimeout(match.timers.kickOff);
+    match.kickOff = p.side === '0' ? 'blue' : 'red';
     match.clock.pause(now);
     clearTimeout(match.timers.end);
     scheduleGoalFinish(room, now + GOAL_BANNER_MS + GOAL_FINISH_WAIT_MS);
@@ -339,6 +353,7 @@ function create(ctx) {
     discardReports(match);
     match.pitch.reset(now);
     relay(room, 'goalFinish');
+    scheduleKickOffEnd(room, config.kickOffWait * 1000);
   }
 
   // The server finishes a pending goal itself at `at` (ms) unless "goalFinish" comes first.
@@ -353,9 +368,33 @@ function create(ctx) {
     }), Math.max(0, at - Date.now()));
   }
 
+  // The first touch of the ball by the side whose kick-off is pending ends it.
   function disableLeftRight(socket) {
     const room = admittedRoom(socket, 'disableLeftRight');
-    if (room && playing(socket, room, 'disableLeftRight')) relay(room, 'disableLeftRight');
+    if (!room || !playing(socket, room, 'disableLeftRight')) return;
+    const { kickOff } = room.match;
+    if (!kickOff) return drop(room, socket, 'disableLeftRight', 'no kick-off is pending');
+    if (room.sideOf(socket.id) !== kickOff) return drop(room, socket, 'disableLeftRight', `the kick-off belongs to ${kickOff}`);
+    endKickOff(room);
+  }
+
+  function endKickOff(room) {
+    clearTimeout(room.match.timers.kickOff);
+    room.match.kickOff = null;
+    relay(room, 'disableLeftRight');
+  }
+
+  // A side that never takes its kick-off would hold the other out for the rest of the match: after
+  // `kickOffWait` seconds of play the server ends the kick-off itself.
+  function scheduleKickOffEnd(room, ms) {
+    const match = room.match;
+    clearTimeout(match.timers.kickOff);
+    if (!config.kickOffWait) return;
+    match.timers.kickOff = setTimeout(() => guarded(room, () => {
+      if (match.finished || !match.kickOff || !match.clock.playing(Date.now())) return;
+      log.info(`${room.name}: ${match.kickOff} did not take its kick-off in ${config.kickOffWait} s; the server ends it`);
+      endKickOff(room);
+    }), ms);
   }
 
   function timeUp(socket, p) {
@@ -407,6 +446,7 @@ function create(ctx) {
     clearTimeout(match.timers.ready);
     clearTimeout(match.timers.end);
     clearTimeout(match.timers.goal);
+    clearTimeout(match.timers.kickOff);
   }
 
   function recordResult(userId, side, result, match) {

@@ -174,6 +174,13 @@ async function allReady(players) {
   }
 }
 
+// The first member (red, which kicks the match off) takes the kick-off: after it the blue side may
+// kick too. Every member gets the "disableLeftRight".
+async function takeKickOff(players) {
+  players[0].client.emit('disableLeftRight');
+  for (const p of players) await p.client.next('disableLeftRight');
+}
+
 // The owner puts its ball in front of the goal that `side` scores in (the server takes a goal only
 // where the ball can reach it), then reports the goal.
 function scoreGoal(owner, side) {
@@ -192,4 +199,4 @@ async function hangUp(server, client) {
   while (server.io.sockets.sockets.has(id)) await wait(2);
 }
 
-module.exports = { startServer, connect, signedIn, befriend, TestClient, wait, hangUp, startMatch, allReady, scoreGoal };
+module.exports = { startServer, connect, signedIn, befriend, TestClient, wait, hangUp, startMatch, allReady, takeKickOff, scoreGoal };

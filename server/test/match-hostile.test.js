@@ -3,7 +3,7 @@
 // nothing or the bounded form, on the exact wire text. The match goes on for the others throughout.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { startServer, wait, startMatch, allReady } = require('./helpers');
+const { startServer, wait, startMatch, allReady, takeKickOff } = require('./helpers');
 
 const SETTINGS = { matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 };
 // An honest kick of the blue member on its kick-off place, the ball at (1.5, -0.3).
@@ -68,6 +68,7 @@ describe('hostile kicks', () => {
     const players = await startMatch(server, 2);
     const [owner, hostile] = players; // the hostile member is blue, its disc on (2.2, -0.718)
     await allReady(players);
+    await takeKickOff(players);
     // the owner's ball record puts the ball at (x, y), standing still
     const ballAt = async (x, y) => {
       owner.client.emit('gameData', report({}, { px: String(x), py: String(y) }));
@@ -138,6 +139,7 @@ describe('the owner\'s messages and the server\'s clock', () => {
     await nothing('goalFinish', 'a goal finished that was never scored');
     owner.client.emit('timeUp', { status: '3', redGoal: '0', blueGoal: '0' });
     await nothing('timeUp', 'an early "timeUp"');
+    await takeKickOff(players);
     other.client.emit('throwBall', KICK);
     assert.equal(JSON.stringify(await owner.client.next('throwBall')), JSON.stringify(KICK), 'play is on');
 
@@ -162,6 +164,7 @@ describe('a member that floods the match', () => {
     const players = await startMatch(server, 2);
     const [owner, hostile] = players;
     await allReady(players);
+    await takeKickOff(players);
     const started = Date.now();
     for (let i = 0; i < 50; i++) {
       hostile.client.emit('playerReady', { r: hostile.room.n });
@@ -171,17 +174,95 @@ describe('a member that floods the match', () => {
     await wait(300);
     const seconds = (Date.now() - started) / 1000;
     // the burst of each limit at once (less the "playerReady" of the start), then its rate meanwhile
-    for (const [event, rate, burst] of [['playerReady', 1, 2], ['throwBallPass', 10, 10], ['disableLeftRight', 5, 10]]) {
+    for (const [event, rate, burst] of [['playerReady', 1, 2], ['throwBallPass', 10, 10]]) {
       const count = owner.client.queue.filter((e) => e.event === event).length;
       assert.ok(count >= burst && count <= burst + Math.ceil(rate * seconds), `${count} "${event}" in ${seconds} s`);
     }
+    // with the kick-off taken there is none to end: not one is relayed, and they cost one line too
+    assert.equal(owner.client.queue.filter((e) => e.event === 'disableLeftRight').length, 0);
     for (const event of ['playerReady', 'throwBallPass', 'disableLeftRight']) {
-      const lines = server.logLines.filter((l) => l.includes(`"${event}" from ${hostile.client.id} dropped: more than its rate`));
+      const lines = server.logLines.filter((l) => l.includes(`"${event}" from ${hostile.client.id} dropped`));
       assert.equal(lines.length, 1, event);
     }
+    for (const event of ['playerReady', 'throwBallPass']) {
+      assert.ok(server.logLines.some((l) => l.includes(`"${event}" from ${hostile.client.id} dropped: more than its rate`)), event);
+    }
     // the owner's own events are not held up by it
-    owner.client.emit('disableLeftRight');
-    await hostile.client.next('disableLeftRight');
+    hostile.client.drain('playerReady');
+    owner.client.emit('playerReady', { r: owner.room.n });
+    await hostile.client.next('playerReady');
+    closeAll(players);
+  });
+});
+
+describe('kick-offs', () => {
+  let server;
+  before(async () => { server = await startServer({ ...SETTINGS, kickOffWait: 0.4 }); });
+  after(() => server.stop());
+
+  // Honest kicks from each side's first kick-off place, the ball just in front of the disc.
+  const KICKS = { red: { ...KICK, px: '-1.5', sx: '0.7' }, blue: KICK };
+  const ballAt = async (owner, px) => {
+    owner.client.emit('gameData', report({}, { px, py: '-0.3' }));
+    await wait(40);
+  };
+  const EVENTS = ['throwBall', 'disableLeftRight'];
+  // What `p` received of EVENTS since the last look; every member's queue is emptied of them.
+  let members = [];
+  const relayedTo = async (p) => {
+    await wait(80);
+    const got = p.client.queue.filter((e) => EVENTS.includes(e.event)).map((e) => e.event);
+    for (const m of members) m.client.drain(...EVENTS);
+    return got;
+  };
+
+  test('belong to red at the start and to the side that conceded after a goal', async () => {
+    const players = await startMatch(server, 2);
+    const [red, blue] = players;
+    members = players;
+    await allReady(players);
+    // red's kick-off: blue can neither kick nor end it
+    await ballAt(red, KICKS.blue.px);
+    blue.client.emit('throwBall', KICKS.blue);
+    blue.client.emit('disableLeftRight');
+    assert.deepEqual(await relayedTo(red), [], 'blue at red\'s kick-off');
+    assert.ok(server.logLines.some((l) => l.includes(`"throwBall" from ${blue.client.id} dropped: the kick-off belongs to red`)));
+    red.client.emit('disableLeftRight');
+    assert.deepEqual(await relayedTo(blue), ['disableLeftRight'], 'red takes it');
+    red.client.emit('disableLeftRight');
+    assert.deepEqual(await relayedTo(blue), [], 'none is pending any more');
+    blue.client.emit('throwBall', KICKS.blue);
+    assert.deepEqual(await relayedTo(red), ['throwBall'], 'blue plays on');
+
+    // red scores: blue kicks off, and a kick of blue's with no marker ended first ends it on the way
+    red.client.emit('gameData', report({}, { px: '11.5', py: '0' }));
+    red.client.emit('goal', { side: '0' });
+    await red.client.next('goal');
+    red.client.emit('goalFinish');
+    await blue.client.next('goalFinish');
+    await ballAt(red, KICKS.red.px);
+    red.client.emit('throwBall', KICKS.red);
+    red.client.emit('disableLeftRight');
+    assert.deepEqual(await relayedTo(blue), [], 'red at blue\'s kick-off');
+    await ballAt(red, KICKS.blue.px);
+    blue.client.emit('throwBall', KICKS.blue);
+    assert.deepEqual(await relayedTo(red), ['disableLeftRight', 'throwBall'], 'blue kicks off');
+    closeAll(players);
+  });
+
+  test('a side that does not take its kick-off has it ended by the server', async () => {
+    const players = await startMatch(server, 2);
+    const [red, blue] = players;
+    members = players;
+    await allReady(players);
+    await wait(200);
+    assert.deepEqual(await relayedTo(blue), [], 'within the wait');
+    await wait(250);
+    assert.deepEqual(await relayedTo(blue), ['disableLeftRight'], 'past the wait');
+    assert.ok(server.logLines.some((l) => l.includes('red did not take its kick-off in 0.4 s')));
+    await ballAt(red, KICKS.blue.px);
+    blue.client.emit('throwBall', KICKS.blue);
+    assert.deepEqual(await relayedTo(red), ['throwBall']);
     closeAll(players);
   });
 });

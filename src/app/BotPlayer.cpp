@@ -14,6 +14,7 @@
 #include "engine/Joystick.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "match/Game.h"
+#include "match/KickoffArea.h"
 #include "match/Player.h"
 
 namespace app {
@@ -23,11 +24,10 @@ using engine::GameObject;
 using engine::Vec2;
 
 namespace {
-constexpr float kGoalX = 11.8f;         // the middle of the goal, world units
-constexpr double kMenuStep = 0.6;       // seconds between menu actions, so screens can animate
-constexpr double kKickCooldown = 0.45;  // seconds between kicks
-constexpr double kResultStay = 3.0;     // seconds on the result screen before going home
-constexpr double kRetreat = 0.3;        // seconds of backing off after a kick
+constexpr float kGoalX = 11.8f;      // the middle of the goal, world units
+constexpr double kMenuStep = 0.6;    // seconds between menu actions, so screens can animate
+constexpr double kResultStay = 3.0;  // seconds on the result screen before going home
+constexpr double kRetreat = 0.3;     // seconds of backing off after a kick
 
 std::string RandomPassword() {
     static const char kChars[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -38,15 +38,22 @@ std::string RandomPassword() {
 }
 }  // namespace
 
-BotPlayer& BotPlayer::Start(App& app, const std::string& username) {
+BotPlayer& BotPlayer::Start(App& app, const std::string& username, BotLevel level) {
     GameObject& holder = app.scenes().persistent().CreateRoot("BotPlayer");
     auto& bot = holder.AddComponent<BotPlayer>();
     bot.username = username;
+    bot.level = level;
     return bot;
 }
 
 void BotPlayer::Start() {
-    spdlog::info("bot \"{}\" started", username);
+    spdlog::info("bot \"{}\" started, playing {}", username, NameOf(level));
+    DrawAim();
+}
+
+void BotPlayer::DrawAim() {
+    float range = SkillOf(level).aimError;
+    aimError_ = range > 0.0f ? App::Get().RandomRange(-range, range) : 0.0f;
 }
 
 bool BotPlayer::TryPress(const char* path) {
@@ -132,32 +139,47 @@ void BotPlayer::UpdateMatch() {
     GameObject* ballObject = game->ball ? &game->ball->gameObject() : nullptr;
     if (!me || !js || !ballObject || game->status != Game::Status::PLAYING) {
         if (js) js->SetOverride({0, 0});
+        seen_.Clear();
         return;
     }
+    const BotSkill& skill = SkillOf(level);
     Vec2 mine = me->gameObject().position();
-    Vec2 ball = ballObject->position();
+    seen_.See(now, ballObject->position());
+    Vec2 ball = seen_.SeenAgo(now, skill.reaction);
+    float goalX = game->mySide == RED ? kGoalX : -kGoalX;
+    if (game->KeptOutOf(*me)) {
+        // The other side's kick-off: wait in front of the own goal, just clear of the centre circle.
+        Vec2 spot{(goalX > 0 ? -1.0f : 1.0f) * (KickoffArea::kClearOfCircle + 0.6f), 0.0f};
+        Vec2 to = spot - mine;
+        js->SetOverride(to.Length() > 0.15f ? to / to.Length() * skill.stick : Vec2{});
+        return;
+    }
     if (now < retreatUntil_) {
         // Just kicked: back off along the kick's line, so a ball coming back off a wall runs after the
         // disc instead of being pinned against the wall by it.
-        js->SetOverride(-retreatDirection_);
+        js->SetOverride(-retreatDirection_ * skill.stick);
         return;
     }
-    TacticalMove move = ChooseMove(mine, ball, game->mySide == RED ? kGoalX : -kGoalX);
-    js->SetOverride(move.steer);
+    TacticalMove move = ChooseMove(mine, ball, goalX, aimError_);
+    js->SetOverride(move.steer * skill.stick);
     if (now >= nextLog_) {
         nextLog_ = now + 2.0;
-        spdlog::debug("bot: at ({:.2f}, {:.2f}), ball ({:.2f}, {:.2f}), kick {}, in reach {}", mine.x, mine.y,
-                      ball.x, ball.y, move.shoot, static_cast<bool>(me->ball));
+        spdlog::debug("bot: at ({:.2f}, {:.2f}), ball seen at ({:.2f}, {:.2f}), kick {}, in reach {}", mine.x,
+                      mine.y, ball.x, ball.y, move.shoot, static_cast<bool>(me->ball));
     }
-    if (move.shoot && me->ball && now >= nextKick_) {
-        nextKick_ = now + kKickCooldown;
+    // A shot from too wide an angle or too far would only go wide: the bot dribbles on instead.
+    bool hopeless =
+        move.atGoal && (move.goalAngle > skill.widestShot || move.goalDistance > skill.longestShot);
+    if (move.shoot && !hopeless && me->ball && now >= nextKick_) {
+        nextKick_ = now + skill.kickCooldown;
         retreatUntil_ = now + kRetreat;
         retreatDirection_ = move.steer;
         if (passNext_)
             TryPress("//PassBtn");
         else
             TryPress("//ShootBtn");
-        passNext_ = App::Get().RandomRange(0, 6) == 0;  // a pass now and then
+        passNext_ = App::Get().RandomRange(0, skill.passOneIn) == 0;  // a pass now and then
+        DrawAim();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "BallMemory.h"
+#include "BotSkill.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -14,17 +16,20 @@ namespace app {
 
 // A computer player that uses the client as a person would: it signs up (first run) or in, presses the
 // menu's play and find-match buttons, and in a match steers the joystick toward the ball, shoots toward
-// the other goal (passing now and then), and goes home from the result screen. It lives on a surviving
-// object, so it follows the client through every scene.
+// the other goal (passing now and then), and goes home from the result screen. Its level (BotSkill) sets
+// how late it reacts, how far off it aims, how fast it runs and from where it shoots. While the other
+// side's kick-off is pending it waits outside that side's ground, in front of its own goal. It lives on a
+// surviving object, so it follows the client through every scene.
 class BotPlayer : public engine::Component {
   public:
     std::string username = "bot";
+    BotLevel level = BotLevel::Normal;
 
     void Start() override;
     void Update() override;
 
     // Creates the bot on a surviving object.
-    static BotPlayer& Start(engine::App& app, const std::string& username);
+    static BotPlayer& Start(engine::App& app, const std::string& username, BotLevel level = BotLevel::Normal);
 
   private:
     void UpdateMenu();
@@ -32,6 +37,8 @@ class BotPlayer : public engine::Component {
     bool TryPress(const char* path);
     // Logs the result screen once it shows, for whoever watches the bot's log.
     void LogResultScreen(const Game& game);
+    // Draws the next kick's aim error from the level's range.
+    void DrawAim();
 
     double nextAction_ = 0.0;  // game time of the next menu action
     double nextKick_ = 0.0;
@@ -43,6 +50,8 @@ class BotPlayer : public engine::Component {
     std::string password_;    // only on a first run, until the remember token is stored
     bool passNext_ = false;
     bool resultLogged_ = false;
+    BallMemory seen_;        // where the ball was, for the reaction time
+    float aimError_ = 0.0f;  // radians the next kick's line is off
 };
 
 }  // namespace app

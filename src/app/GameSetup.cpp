@@ -39,10 +39,15 @@ void AddGameCommands(ControlInterface& control) {
         auto name = command.find("name");
         if (name != command.end() && (!name->is_string() || name->get<std::string>().empty()))
             return Json{{"ok", false}, {"error", "bot: \"name\" must be a non-empty text"}};
+        auto levelField = command.find("level");
+        std::optional<BotLevel> level = BotLevel::Normal;
+        if (levelField != command.end())
+            level = levelField->is_string() ? BotLevelNamed(levelField->get<std::string>()) : std::nullopt;
+        if (!level) return Json{{"ok", false}, {"error", "bot: \"level\" must be easy, normal or hard"}};
         engine::App& app = engine::App::Get();
         if (app.scenes().persistent().FindActive("BotPlayer"))
             return Json{{"ok", false}, {"error", "bot: the bot already plays in this client"}};
-        BotPlayer::Start(app, name != command.end() ? name->get<std::string>() : std::string("bot"));
+        BotPlayer::Start(app, name != command.end() ? name->get<std::string>() : std::string("bot"), *level);
         return Json{{"ok", true}};
     });
     // Scene objects with a body also report where physics moves them, and world sprites (a disc's skin)

@@ -24,9 +24,13 @@ Vec2 Unit(Vec2 v) {
     float l = v.Length();
     return l > 0.0f ? v / l : Vec2{};
 }
+Vec2 Turned(Vec2 v, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
 }  // namespace
 
-TacticalMove ChooseMove(Vec2 disc, Vec2 ball, float goalX) {
+TacticalMove ChooseMove(Vec2 disc, Vec2 ball, float goalX, float aimError) {
     Vec2 toGoalLine{goalX - ball.x, -ball.y};
     float goalDistance = toGoalLine.Length();
     Vec2 toGoal = goalDistance > 0.0f ? toGoalLine / goalDistance : Vec2{goalX >= 0 ? 1.0f : -1.0f, 0.0f};
@@ -44,6 +48,7 @@ TacticalMove ChooseMove(Vec2 disc, Vec2 ball, float goalX) {
         if (reachable && free && gain > best) best = gain, dir = d;
     }
     bool atGoal = dir == toGoal;
+    if (aimError != 0.0f) dir = Turned(dir, aimError);
     // At the goal the shot must stay inside the posts; other kicks only have to go the right way.
     float tolerance =
         atGoal ? std::max(0.9f, std::cos(std::atan(kHalfGoal / std::max(goalDistance, 0.1f)))) : 0.8f;
@@ -52,6 +57,9 @@ TacticalMove ChooseMove(Vec2 disc, Vec2 ball, float goalX) {
     float ballDistance = toBall.Length();
     float cosine = ballDistance > 0.0f ? Dot(toBall, dir) / ballDistance : 0.0f;
     TacticalMove move;
+    move.atGoal = atGoal;
+    move.goalDistance = goalDistance;
+    move.goalAngle = std::atan2(std::fabs(ball.y), std::fabs(goalX - ball.x));
     Vec2 steer = ball - dir * kBehind - disc;
     if (cosine > tolerance && ballDistance < kKickReach) {
         move.shoot = true;

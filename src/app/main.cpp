@@ -136,7 +136,9 @@ int main(int argc, char** argv) {
         });
     }
 
-    if (settings->bot) app::BotPlayer::Start(game, settings->botName);
+    if (settings->bot)
+        app::BotPlayer::Start(game, settings->botName,
+                              app::BotLevelNamed(settings->botLevel).value_or(app::BotLevel::Normal));
 
     game.scenes().LoadScene("Brenvo");
     if (!lockstep) {

@@ -188,8 +188,8 @@ void Game::SpawnRoom() {
         if (ballBehaviour_) ballBehaviour_->local = true;
     }
     // Red kicks off the match, from the left half.
-    if (leftStart) leftStart->SetActive(true);
-    if (rightStart) rightStart->SetActive(false);
+    kickOff_ = RED;
+    ShowKickOff();
     clock_.Set(Constants::MATCH_TIME);
     if (ball) sync_.HoldBall(*ball);
     net::Json ready = net::Json::object();
@@ -332,8 +332,27 @@ void Game::PassBtn() {
 }
 
 void Game::DisableLeftRightStart() {
-    if ((leftStart && leftStart->activeSelf()) || (rightStart && rightStart->activeSelf()))
-        Send("disableLeftRight");
+    bool shown = (leftStart && leftStart->activeSelf()) || (rightStart && rightStart->activeSelf());
+    if (shown && kickOff_ == mySide) Send("disableLeftRight");
+}
+
+void Game::ShowKickOff() {
+    if (leftStart) leftStart->SetActive(kickOff_ == RED);
+    if (rightStart) rightStart->SetActive(kickOff_ == BLUE);
+}
+
+bool Game::OwnSideKeptOut() const {
+    return kickOff_ && *kickOff_ != mySide;
+}
+
+std::optional<KickoffArea> Game::KeptOutOf(const Player& disc) const {
+    // Only while play is on: a goal's celebration lets discs stand where they are until they are put
+    // back on their kick-off places, which are clear of the other side's ground.
+    if (!kickOff_ || status != Status::PLAYING) return std::nullopt;
+    const auto& keptOut = *kickOff_ == RED ? bluePlayers : redPlayers;
+    for (const auto& p : keptOut)
+        if (p.get() == &disc) return KickoffArea{*kickOff_};
+    return std::nullopt;
 }
 
 PitchRules::Drive Game::DriveOf(const Player& disc) const {

@@ -70,8 +70,14 @@ class Game : public PitchController {
     void Goal(int side);
     // The back dialog's yes: leave the room and go back to the menu, at any moment.
     void BackYesBtn() override;
-    // The local disc touched the ball: asks to hide the kick-off markers if one is shown.
+    // The local disc touched the ball: asks to end the kick-off (and hide its marker) when one is pending
+    // and it is the own side's.
     void DisableLeftRightStart();
+    // The side whose kick-off is pending: red at the start of the match, afterwards the side that
+    // conceded the last goal, until the server echoes a "disableLeftRight". While play is on the other
+    // side's discs stay out of the kicking side's half and the centre circle.
+    std::optional<Side> kickOff() const { return kickOff_; }
+    std::optional<KickoffArea> KeptOutOf(const Player& disc) const override;
     // The result screens' home button: leave the room and go back to the menu.
     void WinLoseHomeBtn();
 
@@ -113,6 +119,10 @@ class Game : public PitchController {
     void BallReached(Player& disc) override;
     void BallInGoal(Ball& ball, Side scorer) override;
     void BallHitPost() override {}
+    // The kick-off marker of the pending kick-off's side is the one shown.
+    void ShowKickOff();
+    // The own side may not touch the ball now: a kick-off of the other side is pending.
+    bool OwnSideKeptOut() const;
 
     // Server events.
     void OnPlayerReady(const net::Json& e);
@@ -169,6 +179,7 @@ class Game : public PitchController {
     engine::Handle<engine::GameObject> rightStart;  // kick-off marker of the blue (right) side
     engine::Handle<engine::GameObject> joystickRect, shotRect;
     ResultSequence results_;
+    std::optional<Side> kickOff_;
 
     inline static bool remotePrediction_ = false;
     bool predicting_ = false;  // remote prediction, as it was when this match opened

@@ -96,7 +96,7 @@ void Game::OnGameData(const net::Json& e) {
 // Kicks
 
 void Game::SendKick(const char* event) {
-    if (!myPlayer || !myPlayer->ball || !ball || !myPlayerRb) return;
+    if (!myPlayer || !myPlayer->ball || !ball || !myPlayerRb || OwnSideKeptOut()) return;
     PlayOnce(ballKick);
     Send(event, MatchSync::KickPayload(*ball, myPlayerRb->position()));
 }
@@ -136,11 +136,11 @@ void Game::OnGoal(const net::Json& e) {
         return;
     }
     goal = true;
-    // The marker shown is the kick-off half of the side that conceded.
+    // The side that conceded kicks off next; its marker shows.
     bool blue = *scorer == BLUE;
     ++(blue ? blueGoal : redGoal);
-    if (leftStart) leftStart->SetActive(blue);
-    if (rightStart) rightStart->SetActive(!blue);
+    kickOff_ = Opponent(*scorer);
+    ShowKickOff();
     StartRoutine(GoalPlayerAnim(blue ? bluePlayers : redPlayers, *scorer));
     ShowScores();
     if (status == Status::FINISH) return;
@@ -185,8 +185,8 @@ void Game::OnGoalFinish(const net::Json&) {
 }
 
 void Game::OnDisableLeftRight(const net::Json&) {
-    if (leftStart) leftStart->SetActive(false);
-    if (rightStart) rightStart->SetActive(false);
+    kickOff_.reset();
+    ShowKickOff();
 }
 
 // The clock

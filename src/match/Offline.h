@@ -76,6 +76,8 @@ class Offline : public PitchController {
     void BallReached(Player&) override {}
     void BallInGoal(Ball&, Side scorer) override { Goal(scorer); }
     void BallHitPost() override { PlayPoleSound(); }
+    // Training has no kick-offs to wait for.
+    std::optional<KickoffArea> KeptOutOf(const Player&) const override { return std::nullopt; }
 
     void FindSceneObjects();
     void WireButtons();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Handle.h"
+#include "match/KickoffArea.h"
 #include "match/Side.h"
 
 namespace engine {
@@ -34,6 +37,9 @@ class PitchRules {
     virtual void BallInGoal(Ball& ball, Side scorer) = 0;
     // The ball hit a goal post.
     virtual void BallHitPost() = 0;
+    // The ground `disc` must stay out of this step (a kick-off of the other side); none when it may go
+    // anywhere on the pitch.
+    virtual std::optional<KickoffArea> KeptOutOf(const Player& disc) const = 0;
 
     // The controller of the scene `object` lives in; none outside a match scene. The handle reads as
     // none once the controller is destroyed.

@@ -70,9 +70,20 @@ void Player::FixedUpdate() {
     }
     Vec2 p = rb->position();
     Vec2 clamped = p.ClampedPerAxis(kBounds);
+    if (auto area = pitch_ ? pitch_->KeptOutOf(*this) : std::nullopt) KeepOut(*area, clamped);
     if (!(clamped == p)) rb->SetPosition(clamped);
 }
 
+void Player::KeepOut(const KickoffArea& area, Vec2& position) {
+    // Every copy of a disc is held out, not only the one its own device moves, so a report from inside
+    // the area cannot put a disc on the ball on anyone's pitch. The step ahead is held out too: a disc
+    // running at the area stops on its edge and slides along it instead of dipping in for a step.
+    position = area.HoldOut(position);
+    float dt = App::Get().fixedDeltaTime();
+    Vec2 v = rb->velocity();
+    Vec2 next = position + v * dt;
+    if (dt > 0.0f && area.Blocks(next)) rb->SetVelocity((area.HoldOut(next) - position) / dt);
+}
 void Player::MovePlayer() {
     if (!canMove) return;
     // The stick's vector is used at most 1 long, whatever feeds it.

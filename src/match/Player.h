@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "match/KickoffArea.h"
 #include "match/PitchRules.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ class Rigidbody2D;
 // A disc on the pitch. The controller of its scene says how it moves (PitchRules): a disc of this device
 // follows the joystick, notices the ball ("top") inside its trigger area, which is what allows a shot or
 // a pass, and shoots on the space key; the other discs of an online match follow what the server last
-// reported for them. Every disc stays inside the pitch bounds.
+// reported for them. Every disc stays inside the pitch bounds, and out of the ground of a kick-off that
+// belongs to the other side.
 class Player : public engine::Component {
   public:
     // Pitch bounds for a disc's centre, world units.
@@ -56,6 +58,9 @@ class Player : public engine::Component {
     void MovePlayer();
     void GetPosition();
     void FollowPrediction();
+    // Moves `position` out of `area`, and turns the body's velocity so that this step ends on its edge
+    // rather than in it.
+    void KeepOut(const KickoffArea& area, engine::Vec2& position);
 
     engine::Handle<PitchRules> pitch_;  // the scene's controller, found on the first frame
     float sinceReport_ = 0.0f;          // physics time since the last report arrived, seconds

@@ -148,22 +148,35 @@ function youMarker() {
   return d;
 }
 
-// Half of the centre circle on the kicking side, 360 x 720 px (radius 1.8 units at 200 px per unit);
-// the flat edge lies on the centre line.
+// The ground of a kick-off, which the other side's discs stay out of while it is pending: the kicking
+// side's half and the whole centre circle, 1310 x 1380 px at 100 px per unit, covering x -11.2 .. 1.9
+// (red; blue's is the mirror image; the last 0.1 keeps the edge's stroke whole) and y -6.9 .. 6.9. A light wash of the side's colour, a dashed edge
+// where the other side must stop (the centre line and the far half of the circle), and chevrons in the
+// circle toward the way the kick-off goes.
 function kickoff(side) {
-  const d = new Svg(360, 720);
+  const gx = PITCH.goalLineX, ty = PITCH.touchLineY, r = PITCH.centreRadius * PX;
+  const W = (gx + PITCH.centreRadius + 0.1) * PX, H = 2 * ty * PX;
+  const d = new Svg(W, H);
+  const X = (x) => (x + gx) * PX, Y = (y) => H / 2 - y * PX;
   const fam = side === 'left' ? [P.red300, P.teamRed] : [P.blue300, P.teamBlue];
-  const shape = 'M360,0A360,360 0 0 0 360,720Z';
-  const chevron = (x) => [
-    path(`M${x},300L${x + 60},360L${x},420`, { fill: 'none', stroke: OUTLINE, strokeOpacity: 0.5, strokeWidth: 34, strokeLinecap: 'round', strokeLinejoin: 'round' }),
-    path(`M${x},300L${x + 60},360L${x},420`, { fill: 'none', stroke: fam[0], strokeWidth: 22, strokeLinecap: 'round', strokeLinejoin: 'round' })];
+  const cx = X(0), cy = Y(0);
+  // the half and the far half of the circle as one outline
+  const ground = `M0,0H${cx}V${cy - r}A${r},${r} 0 0 1 ${cx},${cy + r}V${H}H0Z`;
+  const edge = `M${cx},0V${cy - r}A${r},${r} 0 0 1 ${cx},${cy + r}V${H}`;
+  const chevron = (x) => {
+    const c = `M${x},${cy - 60}L${x + 60},${cy}L${x},${cy + 60}`;
+    return [path(c, { fill: 'none', stroke: OUTLINE, strokeOpacity: 0.5, strokeWidth: 34, strokeLinecap: 'round', strokeLinejoin: 'round' }),
+      path(c, { fill: 'none', stroke: fam[0], strokeWidth: 22, strokeLinecap: 'round', strokeLinejoin: 'round' })];
+  };
   const parts = [
-    path(shape, { fill: '#fff', fillOpacity: 0.16 }),
-    path(shape, { fill: d.radial([[0.6, fam[1], 0], [1, fam[1], 0.35]], { cx: 1, cy: 0.5, r: 1 }) }),
-    path('M360,8A352,352 0 0 0 360,712', { fill: 'none', stroke: fam[1], strokeWidth: 16 }),
-    chevron(150), chevron(240),
+    path(ground, { fill: fam[1], fillOpacity: 0.13 }),
+    circle(cx, cy, r, { fill: '#fff', fillOpacity: 0.14 }),
+    circle(cx, cy, r, { fill: d.radial([[0.6, fam[1], 0], [1, fam[1], 0.3]]) }),
+    path(edge, { fill: 'none', stroke: OUTLINE, strokeOpacity: 0.35, strokeWidth: 16 }),
+    path(edge, { fill: 'none', stroke: fam[0], strokeWidth: 9, strokeDasharray: '34 22', strokeLinecap: 'round' }),
+    chevron(cx - 90), chevron(cx),
   ];
-  d.add(side === 'left' ? g({}, parts) : g({ transform: 'translate(360 0) scale(-1 1)' }, parts));
+  d.add(side === 'left' ? g({}, parts) : g({ transform: `translate(${W} 0) scale(-1 1)` }, parts));
   return d;
 }
 

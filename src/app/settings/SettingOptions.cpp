@@ -143,6 +143,12 @@ Result ApplyBotName(Settings& s, std::string_view v) {
     return std::nullopt;
 }
 
+Result ApplyBotLevel(Settings& s, std::string_view v) {
+    if (v != "easy" && v != "normal" && v != "hard") return Quoted(v) + " is not one of easy, normal, hard";
+    s.botLevel = v;
+    return std::nullopt;
+}
+
 Result ApplyLogLevel(Settings& s, std::string_view v) {
     static constexpr std::array<std::string_view, 7> kLevels = {"trace", "debug",    "info", "warn",
                                                                 "error", "critical", "off"};
@@ -184,6 +190,8 @@ constexpr SettingOption kOptions[] = {
     {"--bot", "DISCSOCCER_BOT", "bot", "", "Let the built-in bot player play.", "off", ApplyBot},
     {"--bot-name", "DISCSOCCER_BOT_NAME", "bot-name", "NAME", "Account name of the bot player.", "bot",
      ApplyBotName},
+    {"--bot-level", "DISCSOCCER_BOT_LEVEL", "bot-level", "LEVEL",
+     "How well the bot player plays: easy, normal or hard.", "normal", ApplyBotLevel},
     {"--remote-prediction", "DISCSOCCER_REMOTE_PREDICTION", "remote-prediction", "",
      "In a match, show the other players' discs where their reports say they are now (each report advanced "
      "by its measured age) instead of where they were.",

@@ -29,6 +29,7 @@ struct Settings {
     bool bot = false;                   // the built-in bot plays
     bool remotePrediction = false;      // other discs follow where their reports say they are now
     std::string botName = "bot";        // account name the bot signs up or in with
+    std::string botLevel = "normal";    // how well the bot plays: easy, normal or hard
     std::string logLevel = "info";      // trace, debug, info, warn, error, critical or off
     std::filesystem::path configFile;   // the config file read (or looked for and absent)
     bool help = false;                  // --help was given: print HelpText() and exit

@@ -196,11 +196,13 @@ class RemotePredictionTest : public OnlineTest {
         Game::SetRemotePrediction(false);
         OnlineTest::TearDown();
     }
-    // Plays `mode`'s match from its start, this client ("me") not the owner.
+    // Plays `mode`'s match from its start, this client ("me") not the owner, the kick-off taken so that
+    // blue's disc may go anywhere.
     void Play(bool prediction) {
         Game::SetRemotePrediction(prediction);
         EnterMatch(TwoOnOne("r2"));
         StartPlay();
+        Deliver("disableLeftRight");
     }
     // Echoes the own newest report back `frames` frames after it went out; the age sampled is counted
     // from the first of the identical reports it ends.

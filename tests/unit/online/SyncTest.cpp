@@ -199,13 +199,12 @@ TEST_F(OnlineTest, OwnersGoalIsReportedOnceAndTheBannerEndsWithGoalFinish) {
     EXPECT_LT((ballRb().position() - ball().startPos).Length(), 0.05f);
     EXPECT_LT((disc("me")->rb->position() - Vec2{-2.2f, -0.718f}).Length(), 0.1f);
 
-    // The first touch after the goal asks to hide the markers; they go only on the echo.
+    // The kick-off is blue's: a touch of this red disc does not end it; blue's first touch, echoed, does.
     game().DisableLeftRightStart();
-    EXPECT_EQ(Sent("disableLeftRight"), std::vector<std::string>{R"(42["disableLeftRight"])"});
-    EXPECT_TRUE(Shown("rightStart"));
+    EXPECT_TRUE(Sent("disableLeftRight").empty());
     Deliver("disableLeftRight");
     EXPECT_FALSE(Shown("rightStart"));
-    fake->ClearEmits();
+    EXPECT_FALSE(game().kickOff());
     game().DisableLeftRightStart();
     EXPECT_TRUE(Sent("disableLeftRight").empty());
 }

@@ -115,6 +115,8 @@ TEST_F(SettingsTest, CommandLineBeatsEnvironmentBeatsConfigFileBeatsDefault) {
          [](const Settings& s) { return std::to_string(s.fps); }, "30", "144", "0", "60"},
         {"--bot-name", "DISCSOCCER_BOT_NAME", "bot-name", "Çağla", "env-bot", "file-bot",
          [](const Settings& s) { return s.botName; }, "Çağla", "env-bot", "file-bot", "bot"},
+        {"--bot-level", "DISCSOCCER_BOT_LEVEL", "bot-level", "easy", "hard", "easy",
+         [](const Settings& s) { return s.botLevel; }, "easy", "hard", "easy", "normal"},
         {"--log-level", "DISCSOCCER_LOG_LEVEL", "log-level", "debug", "warn", "error",
          [](const Settings& s) { return s.logLevel; }, "debug", "warn", "error", "info"},
         // Switches: the environment says off over a file that says on, so each layer shows.
@@ -197,6 +199,7 @@ TEST_F(SettingsTest, BadValuesAreErrorsThatNameTheirSource) {
         {{"--server", "ws://"}, {}, "", "--server"},
         {{"--rewards-url", "ftp://host"}, {}, "", "--rewards-url"},
         {{"--log-level", "loud"}, {}, "", "--log-level"},
+        {{"--bot-level", "Hard"}, {}, "", "--bot-level"},
         {{"--headless=maybe"}, {}, "", "--headless"},
         {{"--ads-game-id="}, {}, "", "--ads-game-id"},
         {{"--bogus"}, {}, "", "--bogus"},
@@ -276,6 +279,7 @@ TEST_F(SettingsTest, HelpTextListsEveryFlagWithItsVariableAndDefault) {
         {"--config", "", "DISCSOCCER_CONFIG", "<config dir>/discsoccer.conf"},
         {"--bot", "", "DISCSOCCER_BOT", "off"},
         {"--bot-name", "b0t", "DISCSOCCER_BOT_NAME", "bot"},
+        {"--bot-level", "hard", "DISCSOCCER_BOT_LEVEL", "normal"},
         {"--remote-prediction", "", "DISCSOCCER_REMOTE_PREDICTION", "off"},
         {"--log-level", "warn", "DISCSOCCER_LOG_LEVEL", "info"},
     };

@@ -63,3 +63,20 @@ TEST(Tactics, NeverStandsStillAroundTheBall) {
                     << ball.y << ")";
             }
 }
+
+// An aim error turns the kick's line about the ball: the disc lines up on the turned line and kicks
+// along it, so the ball goes that much off.
+TEST(Tactics, AnAimErrorTurnsTheLineTheDiscLinesUpOn) {
+    const Vec2 ball{3, 0};
+    const float error = 0.3f;
+    const Vec2 turned{std::cos(error), std::sin(error)};
+    // Behind the ball on the straight line: not lined up any more, it steers round to the turned line.
+    app::TacticalMove straight = ChooseMove({2.35f, 0}, ball, 11.8f, error);
+    EXPECT_FALSE(straight.shoot);
+    // Behind it on the turned line: it kicks, along that line.
+    app::TacticalMove off = ChooseMove(ball - turned * 0.65f, ball, 11.8f, error);
+    EXPECT_TRUE(off.shoot);
+    EXPECT_GT(Dot(off.steer, turned), 0.99f);
+    EXPECT_TRUE(off.atGoal);
+    EXPECT_NEAR(off.goalDistance, 8.8f, 1e-4f);
+}
