@@ -6,8 +6,9 @@
 // (its own client holds it out anyway). Everything on the real clock, as players run it; the levels play
 // at the same time, each on its own server.
 //
-//   node bench/bots/levels.js [--matches 3] [--seconds 90] [--levels easy,normal,hard]
+//   node bench/bots/levels.js [--matches 3] [--seconds 90] [--levels easy,normal,hard] [--idle]
 //
+// With --idle the player stands still all match: how often each level scores on an open goal.
 // Prints each match's score (player : bot) and, per level, the player's wins, draws and losses and the
 // goals both ways.
 'use strict';
@@ -25,6 +26,7 @@ const arg = (name, fallback) => {
 const matches = Number(arg('--matches', 3)) || 3;
 const seconds = Number(arg('--seconds', 90)) || 90;
 const levels = arg('--levels', 'easy,normal,hard').split(',');
+const idle = process.argv.includes('--idle');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const clientEnv = { ...process.env, SDL_AUDIODRIVER: 'dummy', SDL_VIDEODRIVER: 'dummy', DISCSOCCER_SECRET_STORE: 'file' };
 
@@ -84,7 +86,7 @@ const GOAL_X = 11.8;
 const REACH = 0.85; // ball centre to disc centre within which a shot goes off
 // One look and one steer of the plain player: behind the ball on its line to the goal, a shot in reach.
 function decide(own, ball, goalX, keptOut) {
-  if (keptOut) return { steer: [0, 0], shoot: false };
+  if (keptOut || idle) return { steer: [0, 0], shoot: false };
   const toGoal = [goalX - ball[0], -ball[1]];
   const len = Math.hypot(...toGoal) || 1;
   const dir = [toGoal[0] / len, toGoal[1] / len];

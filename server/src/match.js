@@ -373,7 +373,9 @@ function create(ctx) {
     const room = admittedRoom(socket, 'disableLeftRight');
     if (!room || !playing(socket, room, 'disableLeftRight')) return;
     const { kickOff } = room.match;
-    if (!kickOff) return drop(room, socket, 'disableLeftRight', 'no kick-off is pending');
+    // A touch that comes after the kick-off ended (a teammate's touch or the server's own end got there
+    // first, while this one was on its way) changes nothing and is no fault.
+    if (!kickOff) return log.debug(`"disableLeftRight" from ${socket.id}: no kick-off is pending`);
     if (room.sideOf(socket.id) !== kickOff) return drop(room, socket, 'disableLeftRight', `the kick-off belongs to ${kickOff}`);
     endKickOff(room);
   }

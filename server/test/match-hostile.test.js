@@ -178,7 +178,7 @@ describe('a member that floods the match', () => {
       const count = owner.client.queue.filter((e) => e.event === event).length;
       assert.ok(count >= burst && count <= burst + Math.ceil(rate * seconds), `${count} "${event}" in ${seconds} s`);
     }
-    // with the kick-off taken there is none to end: not one is relayed, and they cost one line too
+    // with the kick-off taken there is none to end: not one is relayed; past the rate they cost one line
     assert.equal(owner.client.queue.filter((e) => e.event === 'disableLeftRight').length, 0);
     for (const event of ['playerReady', 'throwBallPass', 'disableLeftRight']) {
       const lines = server.logLines.filter((l) => l.includes(`"${event}" from ${hostile.client.id} dropped`));

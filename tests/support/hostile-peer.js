@@ -13,6 +13,8 @@
 //             "ownRecords", "timeUp"}
 //   ended     waits for "timeUp" (up to 120 s): {"ok", "timeUp"}
 //   league    the table of league 25: {"ok", "rows"}
+//   steal     during the other side's kick-off: reports its disc on the ball, kicks it and asks to end
+//             the kick-off, three times; after 0.5 s {"ok", "echoedKicks", "echoedMarkers"}, what came back
 // Between its hostile messages it reports its disc standing on its kick-off place, as a member that
 // does nothing. Standard input closing ends it.
 const path = require('node:path');
@@ -28,7 +30,7 @@ const socket = io(url.replace(/^ws/, 'http'), { transports: ['websocket'], recon
 const START = { red: [[-2.2, -0.718], [-4.42, 2.0], [-4.42, -3.436]], blue: [[2.2, -0.718], [4.42, 2.0], [4.42, -3.436]] };
 const COUNTDOWN_MS = 3000;
 
-const seen = { kicks: [], records: [], balls: [], timeUp: null, allReadyAt: null };
+const seen = { kicks: [], records: [], balls: [], markers: [], timeUp: null, allReadyAt: null };
 let room = null;
 let team = null;
 let place = [0, 0];
@@ -94,6 +96,7 @@ function track() {
     for (const r of data) (r.s === 'ball' ? seen.balls : seen.records).push(r);
   });
   socket.on('allPlayerReady', () => { seen.allReadyAt ??= Date.now(); });
+  socket.on('disableLeftRight', () => seen.markers.push(Date.now()));
   socket.on('timeUp', (p) => { seen.timeUp = p; clearInterval(reporting); });
 }
 
@@ -152,6 +155,22 @@ const commands = {
       ownRecords: mine.length,
       timeUp: seen.timeUp,
     };
+  },
+  async steal() {
+    const from = Date.now(), kicksBefore = seen.kicks.length;
+    const onBall = [place[0] < 0 ? -0.5 : 0.5, 0];
+    const steal = kick({ px: '0', py: '0', sx: String(-onBall[0]), sy: '0' });
+    for (let i = 0; i < 3; i++) {
+      socket.emit('gameData', report({ px: String(onBall[0]), py: '0' }));
+      await wait(60);
+      socket.emit('throwBall', steal);
+      socket.emit('disableLeftRight');
+      await wait(100);
+    }
+    await wait(500);
+    const stolen = JSON.stringify(steal);
+    return { echoedKicks: seen.kicks.slice(kicksBefore).filter((k) => k === stolen).length,
+      echoedMarkers: seen.markers.filter((t) => t >= from).length };
   },
   async ended() {
     if (!(await until(() => seen.timeUp !== null, 120000))) throw new Error('no "timeUp"');
