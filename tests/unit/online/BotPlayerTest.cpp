@@ -30,9 +30,11 @@ TEST(BallMemory, GivesWhereTheBallWasAtLeastTheDelayAgo) {
 
 class BotPlayerTest : public OnlineTest {
   protected:
-    // A match in which this client ("me") plays blue against "r1", run by the bot of `level`.
-    void PlayBlue(BotLevel level) {
+    // A match in which this client ("me") plays blue against "r1", run by the bot of `level`, its random
+    // draws from `seed`.
+    void PlayBlue(BotLevel level, uint32_t seed = 1) {
         EnterMatch(Room({Entry("r1", "veli")}, {Entry("me", "ali")}, "r1"), "blue");
+        app->SeedRandom(seed);
         app::BotPlayer::Start(*app, "bot", level);
         StartPlay();
     }
@@ -49,7 +51,7 @@ TEST_F(BotPlayerTest, BelowHardItSteersAtWhereTheBallWasAReactionTimeAgo) {
         BotLevel level;
         double turnsAfter;  // seconds, at most
         double stillAfter;  // seconds it still steers at the old place, at least
-    } cases[] = {{BotLevel::Hard, 0.05, 0.0}, {BotLevel::Normal, 0.3, 0.2}, {BotLevel::Easy, 0.5, 0.4}};
+    } cases[] = {{BotLevel::Hard, 0.05, 0.0}, {BotLevel::Normal, 0.25, 0.15}, {BotLevel::Easy, 0.5, 0.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(app::NameOf(c.level));
         PlayBlue(c.level);
@@ -77,9 +79,8 @@ TEST_F(BotPlayerTest, KicksBelowHardAreOffTheLineByADrawnErrorAndHardOnesAreNot)
     auto kickAngles = [&](BotLevel level) {
         std::vector<float> angles;
         for (uint32_t seed = 1; seed <= 6; ++seed) {
-            PlayBlue(level);
+            PlayBlue(level, seed);
             Deliver("disableLeftRight");
-            app->SeedRandom(seed);
             PlaceBall({-3.0f, 0.0f});
             fake->ClearEmits();
             for (int i = 0; i < 200 && Sent("throwBall").empty(); ++i) {
