@@ -408,8 +408,7 @@ void Game::WireButtons() {
 }
 
 void Game::BackYesBtn() {
-    if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
-    App::Get().scenes().LoadScene("Menu");
+    LeaveForMenu();
 }
 
 void Game::ShowWinScreen(Side teamSide) {
@@ -474,7 +473,17 @@ void Game::LoseConnection(const char* why) {
 }
 
 void Game::WinLoseHomeBtn() {
-    if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
+    LeaveForMenu();
+}
+
+void Game::LeaveForMenu() {
+    // The server writes the result down before it reads the next request of this connection (at the
+    // end of the match, or on this "roomLeave" when the player leaves it early), so the profile asked for
+    // after it carries the new figures for the menu.
+    if (SocketManager::Instance) {
+        SocketManager::Instance->RoomLeave();
+        SocketManager::Instance->RequestOwnRecord();
+    }
     App::Get().scenes().LoadScene("Menu");
 }
 
