@@ -425,7 +425,7 @@ void Game::ShowDrawScreen(Side teamSide) {
 
 void Game::ShowResult(ResultSequence::Result result, Side teamSide) {
     backDialog_.Hide();
-    results_.Show(result, teamSide);
+    results_.Show(result, teamSide, {redGoal, blueGoal});
 }
 
 void Game::WatchConnection() {
@@ -521,7 +521,9 @@ void Game::Register() {
         DeclareElements(
             "Game",
             {at + "/Background:graphic", at + "/Banner", at + "/Panel//Rows", at + "//Rows/*//Disc:image",
-             at + "//Rows/*//Name:text", at + "//Rows/*//TeamName:text", at + "//WinLoseHomeBtn:button"},
+             at + "//Rows/*//Name:text", at + "//Rows/*//TeamName:text", at + "//WinLoseHomeBtn:button",
+             at + "/Score//RedGoal:text", at + "/Score//BlueGoal:text", at + "/Score//RedLabel:text",
+             at + "/Score//BlueLabel:text"},
             InScene());
     }
     DeclareElements("Game", {"/RedMarker", "/BlueMarker", "/YouMarker", ".:Player", ".:sprite"},

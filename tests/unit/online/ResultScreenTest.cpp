@@ -38,7 +38,19 @@ TEST_F(OnlineTest, TimeUpShowsEachSideItsResult) {
         EXPECT_EQ(Label("blueGoalText"), c.blue);
         for (const char* screen : {"WinScreen", "LoseScreen", "DrawScreen"})
             EXPECT_EQ(Shown(screen), std::string(screen) == c.screen) << screen;
-        Seconds(3.0);
+        // The final score stands on the screen from its opening, the own side's label naming it so.
+        engine::GameObject& score = *Find(c.screen)->Find("Score");
+        auto text = [&](const char* name) {
+            return score.FindDeep(name)->GetComponent<engine::Text>()->text;
+        };
+        bool red = std::string(c.team) == "red";
+        EXPECT_EQ(text("RedGoal"), c.red);
+        EXPECT_EQ(text("BlueGoal"), c.blue);
+        EXPECT_EQ(text("RedLabel"), red ? "TAKIMIN" : "KIRMIZI");
+        EXPECT_EQ(text("BlueLabel"), red ? "MAVİ" : "TAKIMIN");
+        Seconds(0.3);
+        EXPECT_FLOAT_EQ(score.localScale.x, 1.0f);
+        Seconds(2.7);
         EXPECT_EQ(sounds().lastPlayed(), Clip(c.clip));
         app->scenes().LoadScene("Menu");
         Frames(2);
