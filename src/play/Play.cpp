@@ -207,4 +207,14 @@ void Play::Register() {
             engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
             return rd.SpriteRef("onlyOver", s.onlyOver) ? &s : nullptr;
         });
+    RegisterComponent("WaitingStatus",
+                      [](GameObject& o, const nlohmann::json&, std::string&) -> engine::Component* {
+                          return &o.AddComponent<WaitingStatus>();
+                      });
+    engine::templates::DeclareElements(
+        "Play",
+        {"StatusPlate:WaitingStatus", "StatusPlate/searchingText:text", "StatusPlate/countdownText:text",
+         "Opponents/Opponent0/Disc:image", "Opponents/Opponent0/Name:text", "Opponents/Opponent1/Disc:image",
+         "Opponents/Opponent1/Name:text", "Opponents/Opponent2/Disc:image", "Opponents/Opponent2/Name:text"},
+        engine::templates::InTemplate("PrePlay"));
 }
