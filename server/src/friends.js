@@ -39,7 +39,7 @@ const SQL = {
       WHERE r.to_id = ? AND r.status = '${PENDING}' ORDER BY r.created_at, r.from_id LIMIT ${WAITING_LIMIT}`,
   waitingCount: `SELECT COUNT(*) AS n FROM friend_requests WHERE to_id = ? AND status = '${PENDING}'`,
   profile: `SELECT u.id, u.username, u.name_surname, u.country, u.league, u.last_matches, u.wins, u.losses,
-      u.games, t.icon AS team_icon, t.name AS team_name, t.last_matches AS team_last_matches,
+      u.games, u.draws, u.league_points, t.icon AS team_icon, t.name AS team_name, t.last_matches AS team_last_matches,
       t.wins AS team_wins, t.losses AS team_losses
       FROM users u LEFT JOIN teams t ON t.id = u.team_id WHERE u.id = ?`,
 };
@@ -54,16 +54,20 @@ function friendEntry(row, status) {
 }
 
 // The profile record of "userInfo": public fields only; the team's keys only when there is a team.
+// Games, draws and league points come last, added after the keys every client knows, so that a
+// client asking about itself can refresh its own record's match figures after a match.
 function profileRecord(row) {
   const record = {
     id: row.id, u: row.username, ns: row.name_surname, c: row.country, l: row.league, lm: row.last_matches,
     wi: row.wins, lo: row.losses, wr: winRate(row.wins, row.games), ti: row.team_icon ?? -1,
   };
-  if (row.team_icon == null) return record;
-  return {
-    ...record, tn: row.team_name, tlm: row.team_last_matches, tw: row.team_wins, tlo: row.team_losses,
-    twr: winRate(row.team_wins, row.team_wins + row.team_losses),
-  };
+  if (row.team_icon != null) {
+    Object.assign(record, {
+      tn: row.team_name, tlm: row.team_last_matches, tw: row.team_wins, tlo: row.team_losses,
+      twr: winRate(row.team_wins, row.team_wins + row.team_losses),
+    });
+  }
+  return Object.assign(record, { g: row.games, dr: row.draws, lp: row.league_points });
 }
 
 function create(ctx) {

@@ -22,6 +22,7 @@ class Room {
     this.blue = [];
     this.joinOrder = []; // socket ids, first joined first
     this.startTimer = null;
+    this.startAt = null; // when the scheduled start fires (ms), while one is scheduled
     this.match = null; // the running match (match.js) once the room has started
   }
 
@@ -36,12 +37,15 @@ class Room {
     return null;
   }
 
-  // The room record as the client reads it; key order matters to some clients.
-  record() {
-    return {
+  // The room record as the client reads it; key order matters to some clients. While a start is
+  // scheduled it ends with "st", the seconds until then (tenths, rounded up), which older clients ignore.
+  record(now = Date.now()) {
+    const record = {
       n: this.name, o: this.owner, s: this.state, h: this.special,
       red: this.red.map((m) => ({ ...m.entry })), blue: this.blue.map((m) => ({ ...m.entry })),
     };
+    if (this.startAt !== null) record.st = Math.max(0, Math.ceil((this.startAt - now) / 100) / 10);
+    return record;
   }
 }
 
@@ -92,9 +96,12 @@ function create(ctx) {
     socket.data.roomName = room.name;
     log.info(`user ${user.id} joined ${room.name} on ${side} (${room.red.length}v${room.blue.length})`);
 
+    // The start is planned before the records go out, so that they carry its countdown; a full room
+    // starts once every member has heard of the join.
+    const startNow = planStart(room);
     socket.emit('roomFound', { room: room.record(), team: side });
     socket.to(room.ioRoom).emit('roomUpdate', { room: room.record() });
-    scheduleStart(room);
+    if (startNow) start(room);
   }
 
   function matchFind(socket, p) {
@@ -114,26 +121,37 @@ function create(ctx) {
     join(socket, user, room, balancedSide(room));
   }
 
-  // Full rooms start at once; otherwise the wait restarts with every join once both sides have
-  // a player.
-  function scheduleStart(room) {
+  function cancelStart(room) {
     clearTimeout(room.startTimer);
     room.startTimer = null;
-    if (room.state !== WAITING) return;
-    if (room.full) return start(room);
-    if (room.red.length === 0 || room.blue.length === 0) return;
+    room.startAt = null;
+  }
+
+  // Full rooms start at once; otherwise the wait restarts with every join once both sides have
+  // a player. Returns true when the room is to start now (the caller starts it).
+  function planStart(room) {
+    cancelStart(room);
+    if (room.state !== WAITING) return false;
+    if (room.full) return true;
+    if (room.red.length === 0 || room.blue.length === 0) return false;
+    const waitMs = config.matchStartWait * 1000;
+    room.startAt = Date.now() + waitMs;
     room.startTimer = setTimeout(() => {
       try {
         start(room);
       } catch (err) {
         log.error(`start of ${room.name} failed:`, err);
       }
-    }, config.matchStartWait * 1000);
+    }, waitMs);
+    return false;
+  }
+
+  function scheduleStart(room) {
+    if (planStart(room)) start(room);
   }
 
   function start(room) {
-    clearTimeout(room.startTimer);
-    room.startTimer = null;
+    cancelStart(room);
     if (room.state !== WAITING || room.red.length === 0 || room.blue.length === 0 || !rooms.has(room.name)) return;
     room.state = PLAYING;
     for (const m of room.members) ctx.friends.statusChanged(m.userId);
@@ -161,26 +179,20 @@ function create(ctx) {
     if (ownerLeft) room.owner = room.joinOrder[0] ?? '';
     log.info(`user ${member?.userId} left ${room.name}`);
     if (member) ctx.friends.statusChanged(member.userId);
+    // a side that emptied stops the countdown (before the record goes out, which then has none);
+    // otherwise the wait since the last join goes on
+    if (!room.match && room.state === WAITING && (room.red.length === 0 || room.blue.length === 0)) cancelStart(room);
 
     const payload = { username: socket.id, room: [room.record()] };
     io.to(room.ioRoom).emit('roomLeave', payload);
     if (socket.connected) socket.emit('roomLeave', payload);
 
     if (room.size === 0) {
-      clearTimeout(room.startTimer);
+      cancelStart(room);
       rooms.delete(room.name);
     }
     if (room.match && member) ctx.match.memberLeft(room, member, side, ownerLeft);
-    else if (room.state === WAITING) scheduleStartAfterLeave(room);
     return true;
-  }
-
-  function scheduleStartAfterLeave(room) {
-    // a side that emptied stops the countdown; otherwise the wait since the last join goes on
-    if (room.red.length === 0 || room.blue.length === 0) {
-      clearTimeout(room.startTimer);
-      room.startTimer = null;
-    }
   }
 
   function roomLeave(socket) {

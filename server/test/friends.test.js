@@ -57,7 +57,7 @@ describe('friendships', () => {
     // the profile: public keys only, in their order; no team, so no team keys
     b.client.emit('userInfo', { userID: String(a.user.id) });
     assert.equal(json(await b.client.next('userInfo')),
-      `{"data":{"id":${a.user.id},"u":"arkadasA","ns":"Name arkadasA","c":"TR","l":25,"lm":"","wi":0,"lo":0,"wr":0,"ti":-1}}`);
+      `{"data":{"id":${a.user.id},"u":"arkadasA","ns":"Name arkadasA","c":"TR","l":25,"lm":"","wi":0,"lo":0,"wr":0,"ti":-1,"g":0,"dr":0,"lp":0}}`);
     assert.equal(await b.client.request('userInfo', { userID: '999999' }), 'userNotFound');
 
     // either side removes; both are told, and a new sign-in has no list left
@@ -197,12 +197,12 @@ describe('friendships', () => {
     const a = await signedIn(server, 'takimli');
     const teamId = Number(server.db.prepare(`INSERT INTO teams (name, name_key, icon, owner_id, wins, losses,
         last_matches, created_at) VALUES ('Kartallar', 'kartallar', 4, ?, 3, 1, 'w,w,l,', 0)`).run(a.user.id).lastInsertRowid);
-    server.db.prepare('UPDATE users SET team_id = ?, wins = 2, losses = 1, games = 3, last_matches = ? WHERE id = ?')
-      .run(teamId, 'w,l,w,', a.user.id);
+    server.db.prepare(`UPDATE users SET team_id = ?, wins = 2, losses = 1, draws = 1, games = 4, league_points = 6,
+        last_matches = ? WHERE id = ?`).run(teamId, 'w,l,d,w,', a.user.id);
     a.client.emit('userInfo', { userID: String(a.user.id) });
     assert.equal(json((await a.client.next('userInfo')).data),
-      `{"id":${a.user.id},"u":"takimli","ns":"Name takimli","c":"TR","l":25,"lm":"w,l,w,","wi":2,"lo":1,"wr":66.7,` +
-      '"ti":4,"tn":"Kartallar","tlm":"w,w,l,","tw":3,"tlo":1,"twr":75}');
+      `{"id":${a.user.id},"u":"takimli","ns":"Name takimli","c":"TR","l":25,"lm":"w,l,d,w,","wi":2,"lo":1,"wr":50,` +
+      '"ti":4,"tn":"Kartallar","tlm":"w,w,l,","tw":3,"tlo":1,"twr":75,"g":4,"dr":1,"lp":6}');
     a.client.close();
   });
 });

@@ -202,6 +202,11 @@ describe('match results', () => {
       [3, 2, 5, 'l,', 11, 6], 'blue: relegated, a loss at 0 points');
     const m = server.db.prepare('SELECT * FROM matches ORDER BY id DESC LIMIT 1').get();
     assert.deepEqual([m.red_goals, m.blue_goals, m.reported_red, m.reported_blue, m.reason], [2, 0, 0, 3, 'timeUp']);
+    // what a client asks when its player goes home from the result: the new figures, already written
+    blue.client.emit('roomLeave');
+    blue.client.emit('userInfo', { userID: String(blue.user.id) });
+    const own = (await blue.client.next('userInfo')).data;
+    assert.deepEqual([own.wi, own.lo, own.dr, own.g, own.wr, own.lm, own.l, own.lp], [3, 2, 0, 5, 60, 'l,', 11, 6]);
 
     // a second "timeUp" changes nothing; the sign-in record and the league table show the result
     red.client.emit('timeUp', { status: '3', redGoal: '5', blueGoal: '0' });
@@ -249,6 +254,9 @@ describe('match results', () => {
     scoreGoal(r1, '1'); // blue leads 0:1
     await b1.client.next('goal');
     r2.client.emit('roomLeave');
+    r2.client.emit('userInfo', { userID: String(r2.user.id) }); // asked at once, it has the loss already
+    const own = (await r2.client.next('userInfo')).data;
+    assert.deepEqual([own.lo, own.g, own.lm], [1, 1, 'l,']);
     await b1.client.next('roomLeave');
     assert.equal(user(r2.user.id).last_matches, 'l,');
     b1.client.close(); // blue empties: red wins although it was behind

@@ -39,6 +39,7 @@ describe('rooms with a long start wait', () => {
       const { room } = await p.client.next('roomUpdate');
       assert.equal(room.s, 'passive');
       assert.deepEqual([room.red.length, room.blue.length], [3, 3]);
+      assert.ok(!('st' in room), 'a room that has started has no countdown');
     }
     assert.equal(server.db.prepare('SELECT tickets FROM users WHERE id = ?').get(p1.user.id).tickets, 9);
 
@@ -75,6 +76,39 @@ describe('rooms with a long start wait', () => {
     assert.equal((await p1.client.next('roomFound')).room.n, again.room.n);
     p1.client.close();
     p3.client.close();
+  });
+
+  test('a scheduled start is in the room record as "st", the seconds until then, and only while it is', async () => {
+    const [p1] = await joinPlayers(server, 1, 'count');
+    assert.ok(!('st' in p1.found.room), 'one side empty: no start is scheduled');
+    const n = p1.found.room.n;
+    const red = (names) => names.map(([c, u]) => entryText(c, u)).join(',');
+
+    // the second join, on the other side, schedules the start: both hear of it, exactly
+    const { client: c2 } = await signedIn(server, 'count2');
+    c2.emit('matchFind', {});
+    const found = await c2.next('roomFound');
+    const record = `{"n":"${n}","o":"${p1.client.id}","s":"waiting","h":0,"red":[${red([[p1.client, 'count1']])}],` +
+      `"blue":[${entryText(c2, 'count2')}],"st":60}`;
+    assert.equal(JSON.stringify(found), `{"room":${record},"team":"blue"}`);
+    assert.equal(JSON.stringify(await p1.client.next('roomUpdate')), `{"room":${record}}`);
+
+    // a later join starts the wait again; a departure that leaves both sides filled keeps it going
+    await wait(300);
+    const { client: c3 } = await signedIn(server, 'count3');
+    c3.emit('matchFind', {});
+    assert.equal((await c3.next('roomFound')).room.st, 60);
+    assert.equal((await p1.client.next('roomUpdate')).room.st, 60);
+    await wait(300);
+    c3.emit('roomLeave');
+    const { st } = (await p1.client.next('roomLeave')).room[0];
+    assert.ok(st > 59 && st < 60 && Math.round(st * 10) === st * 10, `${st}: tenths of a second, counting down`);
+
+    // the other side empties: the start is off, and the record says so
+    c2.emit('roomLeave');
+    assert.equal(JSON.stringify((await p1.client.next('roomLeave')).room[0]),
+      `{"n":"${n}","o":"${p1.client.id}","s":"waiting","h":0,"red":[${red([[p1.client, 'count1']])}],"blue":[]}`);
+    for (const c of [p1.client, c2, c3]) c.close();
   });
 
   test('refusals: a second room, no tickets, not signed in, an invited room', async () => {

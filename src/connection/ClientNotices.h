@@ -12,6 +12,10 @@ struct OnlineCountChanged {};
 // The user record's coins ("co") or tickets ("ti") were replaced by the server's ("updateCoinAndTicket").
 struct CoinsAndTicketsChanged {};
 
+// The user record's match figures (wins, losses, games, draws, win rate, recent results, league and
+// league points) were replaced by the server's, from a "userInfo" answer about the user himself.
+struct OwnRecordChanged {};
+
 // A "notification" arrived in the menu scene; `msg` is its code or text.
 struct NotificationArrived {
     std::string msg;

@@ -1,6 +1,6 @@
-// Requests that layers below their own subsystem send too: the match leaves its room, the play screen
-// asks for the user's league table, the menu's friend-request pop-up answers a request. The connection
-// defines them so that those layers need nothing above.
+// Requests that layers below their own subsystem send too: the match leaves its room and asks for the
+// user's own profile, the play screen asks for the user's league table, the menu's friend-request pop-up
+// answers a request. The connection defines them so that those layers need nothing above.
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -41,4 +41,10 @@ void SocketManager::FriendDecline(std::int32_t friendId) {
     payload["friendID"] = std::to_string(friendId);
     payload["myID"] = *id;
     Send("friendDeclined", payload);
+}
+
+void SocketManager::UserInfo(std::int32_t userId) {
+    net::Json payload = net::Json::object();
+    payload["userID"] = std::to_string(userId);
+    Send("userInfo", payload);
 }

@@ -81,6 +81,12 @@ class SocketManager final : public engine::Component {
     void DailyTake(bool x2);
     void EarnTicket();
 
+    // After a match: asks for the signed-in user's own profile ("userInfo" about himself), whose answer
+    // refreshes the user record's match figures (UserManager::TakeOwnProfile). Sent only on a connection
+    // that is up and signed in; otherwise the sign-in that the connection sends again when it is back
+    // brings the whole record, and nothing is sent.
+    void RequestOwnRecord();
+
     // Server events, in registration order.
     void OnOnlineCount(const net::Json& e);
     void OnSignin(const net::Json& e);

@@ -42,6 +42,13 @@ class UserManager {
     // The friend record built from a server friend entry's short keys ("n" becomes "name", ...).
     static net::Json FriendRecord(const net::Json& entry);
 
+    // A "userInfo" profile record: when it is about the signed-in user (its "id" is the record's), its
+    // match figures replace the user record's key by key ("wi" → "w", "lo" → "l", "g", "dr", "wr", "lm",
+    // "l" → "le", "lp"; the last three kinds of key only when the server sends them) and OwnRecordChanged
+    // is published. A profile of anyone else changes nothing; one with a malformed figure changes nothing
+    // either (one log line). Returns whether the record was patched.
+    static bool TakeOwnProfile(const net::Json& profile);
+
   private:
     static void RefreshWaitingFriendCount();
 };

@@ -427,8 +427,7 @@ void Game::WireButtons() {
 }
 
 void Game::BackYesBtn() {
-    if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
-    App::Get().scenes().LoadScene("Menu");
+    LeaveForMenu();
 }
 
 void Game::ShowWinScreen(Side teamSide) {
@@ -445,7 +444,7 @@ void Game::ShowDrawScreen(Side teamSide) {
 
 void Game::ShowResult(ResultSequence::Result result, Side teamSide) {
     backDialog_.Hide();
-    results_.Show(result, teamSide);
+    results_.Show(result, teamSide, {redGoal, blueGoal});
 }
 
 void Game::WatchConnection() {
@@ -493,7 +492,17 @@ void Game::LoseConnection(const char* why) {
 }
 
 void Game::WinLoseHomeBtn() {
-    if (SocketManager::Instance) SocketManager::Instance->RoomLeave();
+    LeaveForMenu();
+}
+
+void Game::LeaveForMenu() {
+    // The server writes the result down before it reads the next request of this connection (at the
+    // end of the match, or on this "roomLeave" when the player leaves it early), so the profile asked for
+    // after it carries the new figures for the menu.
+    if (SocketManager::Instance) {
+        SocketManager::Instance->RoomLeave();
+        SocketManager::Instance->RequestOwnRecord();
+    }
     App::Get().scenes().LoadScene("Menu");
 }
 
@@ -531,7 +540,9 @@ void Game::Register() {
         DeclareElements(
             "Game",
             {at + "/Background:graphic", at + "/Banner", at + "/Panel//Rows", at + "//Rows/*//Disc:image",
-             at + "//Rows/*//Name:text", at + "//Rows/*//TeamName:text", at + "//WinLoseHomeBtn:button"},
+             at + "//Rows/*//Name:text", at + "//Rows/*//TeamName:text", at + "//WinLoseHomeBtn:button",
+             at + "/Score//RedGoal:text", at + "/Score//BlueGoal:text", at + "/Score//RedLabel:text",
+             at + "/Score//BlueLabel:text"},
             InScene());
     }
     DeclareElements("Game", {"/RedMarker", "/BlueMarker", "/YouMarker", ".:Player", ".:sprite"},

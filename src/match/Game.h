@@ -173,6 +173,8 @@ class Game : public PitchController {
     // The match stops here, and a message with a home button says why.
     void WatchConnection();
     void LoseConnection(const char* why);
+    // Leaves the room, asks for the user's new match figures and goes back to the menu.
+    void LeaveForMenu();
 
     std::string discTemplate = "OnlineDisc";        // the disc: body, Player, skin, team markers, name label
     engine::Handle<engine::GameObject> leftStart;   // kick-off marker of the red (left) side

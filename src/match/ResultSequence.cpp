@@ -69,6 +69,23 @@ void FillRows(GameObject& screen, Side side) {
     }
 }
 
+engine::Text* Label(GameObject& root, const char* name) {
+    GameObject* o = root.FindDeep(name);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    if (!t) spdlog::warn("online match: no label \"{}\" in the result's score", name);
+    return t;
+}
+
+// The final score; the local side's label (the template names both colours) names it as the player's.
+void FillScore(GameObject& score, Side side, ResultSequence::Score goals) {
+    if (engine::Text* t = Label(score, "RedGoal")) t->text = std::to_string(goals.red);
+    if (engine::Text* t = Label(score, "BlueGoal")) t->text = std::to_string(goals.blue);
+    if (engine::Text* t = Label(score, side == RED ? "RedLabel" : "BlueLabel")) {
+        t->text = "TAKIMIN";
+        t->color = {1.0f, 0.84f, 0.29f, 1.0f};  // gold, as the own name on the pitch
+    }
+}
+
 }  // namespace
 
 void ResultSequence::Bind(GameObject* screens, engine::Handle<engine::AudioSource> sounds) {
@@ -93,7 +110,7 @@ void ResultSequence::WireHomeButtons(const std::function<void()>& action) {
     }
 }
 
-void ResultSequence::Show(Result result, Side side) {
+void ResultSequence::Show(Result result, Side side, Score score) {
     if (!screens_) {
         spdlog::error("online match: no \"Screens\" in the canvas; the result is not shown");
         return;
@@ -116,6 +133,13 @@ void ResultSequence::Show(Result result, Side side) {
     screen->SetActive(true);
     banner->localScale = {0.0f, 0.0f};
     panel->localScale = {0.0f, 0.0f};
+    if (GameObject* plate = screen->Find("Score")) {
+        FillScore(*plate, side, score);
+        plate->localScale = {0.0f, 0.0f};
+        Tween::Scale(*plate, {1.0f, 1.0f}, kStep).SetEase(Ease::OutBack).SetLink(*screen);
+    } else {
+        spdlog::warn("online match: result screen \"{}\" has no \"Score\"", screenName);
+    }
     if (GameObject* rows = panel->FindDeep("Rows"))
         for (auto& row : rows->children()) row->SetActive(false);
 

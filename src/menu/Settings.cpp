@@ -74,6 +74,10 @@ void Settings::FollowAccount() {
     Notice<SignedOut>::Subscribe(*this, [this](const SignedOut&) {
         if (Menu::IsPopup(gameObject())) DrawProfile();
     });
+    // The server's figures after a match (the answer may come once the menu is already open).
+    Notice<OwnRecordChanged>::Subscribe(*this, [this](const OwnRecordChanged&) {
+        if (Menu::IsPopup(gameObject())) DrawProfile();
+    });
 }
 
 void Settings::FindElements() {

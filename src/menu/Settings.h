@@ -89,7 +89,8 @@ class Settings : public engine::Component {
     void ShowLanguageMarks(int id);
     void Announce(const char* text);
     void ShowForm(bool signup);
-    void FollowAccount();  // redraws itself on the account's sign-in, sign-up and sign-out
+    // Redraws itself on the account's sign-in, sign-up and sign-out, and on its new match figures.
+    void FollowAccount();
     void DrawSignedIn(engine::GameObject& signedIn);
     bool opened_ = false;  // the opening animation has completed
     int shown_ = kMenu;

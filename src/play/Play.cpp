@@ -4,6 +4,7 @@
 
 #include "PlayContext.h"
 #include "SearchingSpinner.h"
+#include "WaitingRoomPopup.h"
 #include "connection/ClientNotices.h"
 #include "engine/App.h"
 #include "engine/GameObject.h"
@@ -39,6 +40,9 @@ void Play::Awake() {
     engine::Notice<CoinsAndTicketsChanged>::Subscribe(*this, [this](const CoinsAndTicketsChanged&) {
         if (Menu::ScreenShowing("Play")) SetCoinAndTicket();
     });
+    engine::Notice<OwnRecordChanged>::Subscribe(*this, [this](const OwnRecordChanged&) {
+        if (Menu::ScreenShowing("Play")) ShowNewFigures();
+    });
     // A lost connection has left the room: the waiting room is back to its first state.
     engine::Notice<ConnectionLost>::Subscribe(*this, [this](const ConnectionLost&) {
         if (Menu::ScreenShowing("Play")) RoomLeft();
@@ -71,21 +75,37 @@ void Play::WireScreenButtons() {
 }
 
 void Play::OnEnable() {
-    if (const net::Json* user = play::User()) {
-        auto le = net::GetInt(*user, "le");
-        if (le) play::RequestUserLeagues(*le);
+    if (play::User()) {
+        ShowUserLeague();
         SetCoinAndTicket();
-        if (league) league->text = play::LeagueName(le.value_or(0));
-        if (leagueIcon) {
-            if (const engine::Sprite* icon = play::LeagueIcon(le.value_or(0))) {
-                leagueIcon->sprite = icon;
-                leagueIcon->gameObject().rect.sizeDelta = {static_cast<float>(icon->width),
-                                                           static_cast<float>(icon->height)};
-            }
-        }
     }
     specialRoom = false;
     UpdateOnlineCount();
+}
+
+void Play::ShowUserLeague() {
+    const net::Json* user = play::User();
+    if (!user) return;
+    auto le = net::GetInt(*user, "le");
+    if (le) play::RequestUserLeagues(*le);
+    if (league) league->text = play::LeagueName(le.value_or(0));
+    if (leagueIcon) {
+        if (const engine::Sprite* icon = play::LeagueIcon(le.value_or(0))) {
+            leagueIcon->sprite = icon;
+            leagueIcon->gameObject().rect.sizeDelta = {static_cast<float>(icon->width),
+                                                       static_cast<float>(icon->height)};
+        }
+    }
+}
+
+void Play::ShowNewFigures() {
+    // A league change moves the user to another table, and the points in his own have changed anyway.
+    ShowUserLeague();
+    // The own slot of a waiting room that holds no room yet shows the record's recent results.
+    const net::Json* user = play::User();
+    if (!popupScreen || play::Room() || !user) return;
+    const std::string* lm = net::GetString(*user, "lm");
+    WaitingRoomPopup(popupScreen.get()).ownSlot().DrawResults(lm ? *lm : std::string_view(), resultSprites());
 }
 
 void Play::Update() {
@@ -187,4 +207,14 @@ void Play::Register() {
             engine::PropertyReader rd{props, engine::PropertyReader::kNoElement, error};
             return rd.SpriteRef("onlyOver", s.onlyOver) ? &s : nullptr;
         });
+    RegisterComponent("WaitingStatus",
+                      [](GameObject& o, const nlohmann::json&, std::string&) -> engine::Component* {
+                          return &o.AddComponent<WaitingStatus>();
+                      });
+    engine::templates::DeclareElements(
+        "Play",
+        {"StatusPlate:WaitingStatus", "StatusPlate/searchingText:text", "StatusPlate/countdownText:text",
+         "Opponents/Opponent0/Disc:image", "Opponents/Opponent0/Name:text", "Opponents/Opponent1/Disc:image",
+         "Opponents/Opponent1/Name:text", "Opponents/Opponent2/Disc:image", "Opponents/Opponent2/Name:text"},
+        engine::templates::InTemplate("PrePlay"));
 }

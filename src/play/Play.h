@@ -89,6 +89,11 @@ class Play : public engine::Component {
 
   private:
     ResultSprites resultSprites() const;
+    // The user's league name and icon from the user record, and a request for its table.
+    void ShowUserLeague();
+    // The user record's match figures were refreshed by the server's: the league, its table and an idle
+    // waiting room's own recent results follow.
+    void ShowNewFigures();
     // Opens the waiting room with the user in the own slot: for a search, or as the friends' lobby (its
     // invite buttons shown, only close until a room comes). The buttons work once it has sprung open.
     void OpenWaitingRoom(const net::Json& user, bool friendsLobby);

@@ -39,6 +39,28 @@ const engine::Sprite* DiscOf(const net::Json& record) {
     const std::string* d = net::GetString(record, "d");
     return play::DiscSprite(d ? *d : std::string_view());
 }
+
+// The status line for a room: the countdown when the server has scheduled the start ("st", seconds),
+// else the search while the room is a public one; a special room without a start shows none.
+void ShowRoomStatus(WaitingStatus& status, const net::Json& room, bool special) {
+    if (room.contains("st")) {
+        if (auto st = net::GetFloat(room, "st")) {
+            status.ShowCountdown(*st);
+            return;
+        }
+        spdlog::warn("room: \"st\" is no number; no countdown shown");
+    }
+    if (special)
+        status.Hide();
+    else
+        status.ShowSearching();
+}
+
+// The side facing `team` ("red" or "blue") in the room, or nullptr.
+const net::Json* OtherSide(const net::Json& room, const std::string& team) {
+    const char* other = team == "red" ? "blue" : team == "blue" ? "red" : nullptr;
+    return other && room.contains(other) ? &room[other] : nullptr;
+}
 }  // namespace
 
 void Play::FindMatchBtn(bool special) {
@@ -136,7 +158,9 @@ void Play::FindMatchFindBtn() {
     WaitingRoomPopup view(popupScreen.get());
     view.ShowButtons(/*cancel=*/true, /*find=*/false, /*close=*/false);
     view.SetInvitesShown(false);
-    if (!specialRoom) view.SetSearching(true);
+    if (specialRoom) return;
+    view.SetSearching(true);
+    if (WaitingStatus* status = view.status()) status->ShowSearching();
 }
 
 void Play::FindMatchUpdate() {
@@ -157,11 +181,15 @@ void Play::FindMatchUpdate() {
             view.ShowButtons(/*cancel=*/!isOwner, /*find=*/isOwner, /*close=*/isOwner);
         }
         view.ResetTeammates(emptyDisc);
+        // Nobody is invited into a public room: its empty slots are being searched for.
+        if (!specialRoom) view.SetInvitesShown(false);
         const std::string team = play::Team();
         if (room->contains(team))
             view.DrawSide((*room)[team], ownId, DiscOf, resultSprites());
         else
             spdlog::warn("room: the room has no side \"{}\" for the user; no teammates drawn", team);
+        view.DrawOpponents(OtherSide(*room, team), DiscOf);
+        if (WaitingStatus* status = view.status()) ShowRoomStatus(*status, *room, specialRoom);
     }
     const std::string* state = net::GetString(*room, "s");
     if (state && *state == "passive") play::EnterMatch();
@@ -179,6 +207,8 @@ void Play::RoomLeft() {
     view.ShowButtons(/*cancel=*/false, /*find=*/true, /*close=*/true);
     view.SetSearching(false);
     view.ResetTeammates(emptyDisc);
+    view.DrawOpponents(nullptr, DiscOf);
+    if (WaitingStatus* status = view.status()) status->Hide();
 }
 
 void Play::FindMatchCloseBtn() {

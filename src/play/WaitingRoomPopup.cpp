@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "net/Json.h"
 
@@ -11,6 +12,7 @@ using engine::GameObject;
 namespace {
 constexpr size_t kBackground = 0, kPanel = 1;
 constexpr size_t kTitle = 0, kOwnSlot = 1, kFirstTeammate = 2, kCancel = 4, kFind = 5, kClose = 6;
+constexpr size_t kOpponents = 3;  // a side holds at most three
 
 GameObject* Child(GameObject* o, size_t i) {
     return o && i < o->childCount() ? o->GetChild(i) : nullptr;
@@ -56,6 +58,15 @@ GameObject* WaitingRoomPopup::findButton() const {
 
 GameObject* WaitingRoomPopup::closeButton() const {
     return panelChild(kClose);
+}
+
+WaitingStatus* WaitingRoomPopup::status() const {
+    GameObject* plate = panel() ? panel()->Find("StatusPlate") : nullptr;
+    return plate ? plate->GetComponent<WaitingStatus>() : nullptr;
+}
+
+GameObject* WaitingRoomPopup::opponents() const {
+    return panel() ? panel()->Find("Opponents") : nullptr;
 }
 
 void WaitingRoomPopup::SetTitle(const std::string& title) {
@@ -110,4 +121,24 @@ void WaitingRoomPopup::DrawSide(const net::Json& side, std::string_view ownSocke
         }
         target.ShowPlayer(discFor(entry), TextField(entry, "u"), TextField(entry, "lm"), sprites);
     }
+}
+
+void WaitingRoomPopup::DrawOpponents(const net::Json* side, const DiscLookup& discFor) {
+    GameObject* box = opponents();
+    if (!box) return;
+    size_t shown = 0;
+    for (size_t i = 0; i < kOpponents; ++i) {
+        GameObject* slot = box->Find("Opponent" + std::to_string(i));
+        if (!slot) continue;
+        const net::Json* entry = side && side->is_array() && i < side->size() ? &(*side)[i] : nullptr;
+        bool filled = entry && entry->is_object();
+        slot->SetActive(filled);
+        if (!filled) continue;
+        ++shown;
+        if (GameObject* d = slot->Find("Disc"))
+            if (auto* img = d->GetComponent<engine::Image>()) img->sprite = discFor(*entry);
+        if (GameObject* n = slot->Find("Name"))
+            if (auto* t = n->GetComponent<engine::Text>()) t->text = TextField(*entry, "u");
+    }
+    box->SetActive(shown > 0);
 }

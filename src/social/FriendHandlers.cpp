@@ -1,5 +1,6 @@
 // Friend requests and the server's friend events; the lists themselves are in FriendLists.cpp, and the
-// answers to a request (FriendAccept, FriendDecline) in connection/SharedRequests.cpp for the menu's pop-up.
+// answers to a request (FriendAccept, FriendDecline) in connection/SharedRequests.cpp for the menu's pop-up,
+// with the profile request (UserInfo), which the match sends about the user himself.
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -86,12 +87,6 @@ void SocketManager::FriendRemove(std::int32_t friendId, const std::string& name)
     Send("friendRemove", payload);
 }
 
-void SocketManager::UserInfo(std::int32_t userId) {
-    net::Json payload = net::Json::object();
-    payload["userID"] = std::to_string(userId);
-    Send("userInfo", payload);
-}
-
 void SocketManager::OnWaitingFriends(const net::Json& e) {
     EventPayload p("waitingFriends", e);
     const net::Json* data = p.Array("data");
@@ -159,6 +154,8 @@ void SocketManager::OnUserInfo(const net::Json& e) {
     const net::Json* data = p.Object("data");
     if (data) CheckProfile(p, *data);
     if (!p.ok()) return;
+    // An answer about the signed-in user (asked for after a match) refreshes the own record as well.
+    UserManager::TakeOwnProfile(*data);
     if (Menu::ScreenShowing("Friends") && Friends::Instance)
         Friends::Instance->FriendInfoLoad(*data);
     else

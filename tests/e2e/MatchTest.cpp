@@ -161,6 +161,17 @@ TEST(Match, APersonAndTheBotPlayToAGoalTheirResultsAndBackHome) {
             // Home: the person skips the advert and presses the button, the bot goes by itself and queues
             // again.
             ASSERT_TRUE(person.LeaveResultScreen()) << person.Log();
+            // Back in the menu, the user record holds the server's figures with this match in them.
+            const char* letter = personScreen == "WinScreen" ? "w" : personScreen == "LoseScreen" ? "l" : "d";
+            EXPECT_TRUE(person.WaitFor(
+                Json{{"cmd", "state"}},
+                [&](const Json& st) {
+                    const Json& u = st.contains("user") ? st["user"] : Json();
+                    return u.is_object() && u.value("g", -1) == mine.games && u.value("w", -1) == mine.wins &&
+                           u.value("l", -1) == mine.losses && u.value("lm", "").rfind(letter, 0) == 0;
+                },
+                5))
+                << person.Send(Json{{"cmd", "state"}}).dump();
             ASSERT_TRUE(bot.WaitForScene("Menu", 15)) << bot.Log();
         }
         ASSERT_TRUE(goal) << "no goal in three matches";

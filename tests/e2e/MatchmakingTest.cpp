@@ -85,6 +85,11 @@ TEST(Matchmaking, TeammatesShowInTheWaitingRoomAndLeavingEmptiesTheirSlot) {
     FindMatch(a);  // red
     ASSERT_TRUE(a.WaitFor(
         Json{{"cmd", "state"}}, [&](const Json& s) { return Side(s, "red").size() == 1; }, 10));
+    // Alone, a's waiting room says it searches; nobody faces him yet.
+    const std::string status = "//PrePlayFriend/Panel/StatusPlate/";
+    EXPECT_EQ(a.Text(status + "searchingText"), "RAKİP ARANIYOR…");
+    EXPECT_TRUE(a.Shown(status + "searchingText"));
+    EXPECT_FALSE(a.Shown("//PrePlayFriend/Panel/Opponents"));
     FindMatch(b);  // blue
     ASSERT_TRUE(b.WaitFor(
         Json{{"cmd", "state"}}, [&](const Json& s) { return Side(s, "blue").size() == 1; }, 10));
@@ -99,6 +104,17 @@ TEST(Matchmaking, TeammatesShowInTheWaitingRoomAndLeavingEmptiesTheirSlot) {
     EXPECT_EQ(c.Text(slot1), nameA);  // each sees the other as his teammate
     EXPECT_EQ(c.Text("//PrePlayFriend/Panel/MySlot/Name"), nameC);
     EXPECT_EQ(a.Text("//PrePlayFriend/Panel/TeammateSlot2/Name"), "");
+    // Both sides have a player: the server's start is a minute away and the waiting room counts it down,
+    // with the player who joined the other side.
+    EXPECT_TRUE(a.Shown(status + "countdownText"));
+    EXPECT_FALSE(a.Shown(status + "searchingText"));
+    std::string countdown = a.Text(status + "countdownText");
+    EXPECT_TRUE(countdown == "MAÇ 60 SANİYE SONRA BAŞLIYOR" || countdown == "MAÇ 59 SANİYE SONRA BAŞLIYOR" ||
+                countdown == "MAÇ 58 SANİYE SONRA BAŞLIYOR")
+        << countdown;
+    EXPECT_EQ(a.Text("//PrePlayFriend/Panel/Opponents/Opponent0/Name"), nameB);
+    EXPECT_FALSE(a.Shown("//PrePlayFriend/Panel/TeammateSlot2/PrePlayInviteBtn"))
+        << "a public room invites nobody";
     Json shot = a.Send(Json{{"cmd", "screenshot"}, {"path", dir + "/waiting-room.png"}});
     EXPECT_TRUE(shot.value("ok", false)) << shot.dump();
     std::printf("waiting room screenshot: %s\n", (dir + "/waiting-room.png").c_str());

@@ -29,6 +29,8 @@ class NoticeLog final : public engine::Component {
                                               [this](const auto&) { lines.push_back("OnlineCountChanged"); });
         Notice<CoinsAndTicketsChanged>::Subscribe(
             *this, [this](const auto&) { lines.push_back("CoinsAndTicketsChanged"); });
+        Notice<OwnRecordChanged>::Subscribe(*this,
+                                            [this](const auto&) { lines.push_back("OwnRecordChanged"); });
         Notice<NotificationArrived>::Subscribe(
             *this, [this](const NotificationArrived& n) { lines.push_back("NotificationArrived " + n.msg); });
         Notice<SignedIn>::Subscribe(*this, [this](const SignedIn& s) {

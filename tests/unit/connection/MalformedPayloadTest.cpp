@@ -44,7 +44,10 @@ const std::map<std::string, std::vector<std::string>> kWrongFields{
     {"discBuy", {R"({"disc":"7"})", R"({"disc":7,"coin":9})", R"({"disc":"7","coin":"9"})"}},
     {"userInfo",
      {R"({"data":3})", R"({"data":{"id":4,"u":"can"}})",
-      R"({"data":{"id":4,"u":"can","ns":"C D","c":"TR","l":6,"lm":"","wi":1,"lo":0,"wr":100,"ti":2}})"}},
+      R"({"data":{"id":4,"u":"can","ns":"C D","c":"TR","l":6,"lm":"","wi":1,"lo":0,"wr":100,"ti":2}})",
+      // about the user himself: a profile the friends screen could show, with a figure of the wrong kind
+      R"({"data":{"id":12,"u":"ali","ns":"A V","c":"TR","l":6,"lm":"w,","wi":2,"lo":1,"wr":50,"ti":-1,"g":"4"}})",
+      R"({"data":{"id":12,"u":"ali","ns":"A V","c":"TR","l":6,"lm":"w,","wi":2,"lo":1,"wr":50,"ti":-1,"lp":[6]}})"}},
     {"roomFound", {R"({"room":{}})", R"({"room":[],"team":"red"})", R"({"room":{},"team":1})"}},
     {"roomUpdate", {R"({"room":"room1"})"}},
     {"roomLeave",

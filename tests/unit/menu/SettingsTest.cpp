@@ -269,6 +269,35 @@ TEST_F(SettingsTest, TheProfileShowsTheSignedInUser) {
     EXPECT_EQ(TextOf("passwordText").text, "**********");
 }
 
+// Back from a match, the answer about the user himself may come while the profile is open: it shows the
+// server's figures at once. An answer about someone else leaves it as it is.
+TEST_F(SettingsTest, TheOpenProfileShowsTheUsersNewFiguresAsSoonAsTheyCome) {
+    ServerSignsIn(UserRecord());
+    OpenSettings();
+    Click("ProfileBtn");
+    auto answer = [this](int id) {
+        socket->Inject("userInfo",
+                       net::Json::parse(R"({"data":{"id":)" + std::to_string(id) +
+                                        R"(,"u":"ali","ns":"Ali Veli","c":"TR","l":5,"lm":"l,w,l,d,",)"
+                                        R"("wi":10,"lo":5,"wr":55.6,"ti":-1,"g":18,"dr":3,"lp":0}})"));
+        app->Frame(0.02f);
+    };
+    answer(4);
+    EXPECT_EQ(TextOf("loseText").text, "4");
+    answer(12);
+    EXPECT_EQ(TextOf("winText").text, "10");
+    EXPECT_EQ(TextOf("loseText").text, "5");
+    EXPECT_EQ(TextOf("gameText").text, "18");
+    EXPECT_EQ(TextOf("winRateText").text, "%55");
+    EXPECT_EQ(TextOf("leagueText").text, "PLATİN V");
+    GameObject* strip = popup().FindDeep("LastMatches");
+    std::string letters;
+    for (size_t i = 0; i < strip->childCount(); ++i)
+        if (strip->GetChild(i)->activeSelf())
+            letters += strip->GetChild(i)->GetChild(0)->GetComponent<Text>()->text;
+    EXPECT_EQ(letters, "MGMB");
+}
+
 TEST_F(SettingsTest, TheProfileCopesWithTeamsOddResultsAndOddRecords) {
     struct Case {
         const char* patch;

@@ -223,6 +223,7 @@ TEST_F(OnlineTest, DeparturesRemoveTheDiscAndAnEmptiedOtherSideWins) {
         EXPECT_EQ(game().status, Game::Status::FINISH);
         EXPECT_TRUE(Shown("WinScreen"));
         EXPECT_FALSE(Shown("LoseScreen"));
+        EXPECT_EQ(ResultScore("WinScreen"), duringGoal ? "1:0" : "0:0") << "the score as it stood";
         // A later departure or a "goalFinish" changes nothing any more.
         Deliver("goalFinish");
         EXPECT_EQ(game().status, Game::Status::FINISH);
@@ -240,6 +241,7 @@ TEST_F(OnlineTest, GoalFinishAfterTheOtherSideLeftMidGoalWins) {
     Deliver("goalFinish");
     EXPECT_EQ(game().status, Game::Status::FINISH);
     EXPECT_TRUE(Shown("WinScreen"));
+    EXPECT_EQ(ResultScore("WinScreen"), "0:1") << "a walkover wins whatever the score";
 }
 
 TEST_F(OnlineTest, CameraFollowsTheBallWithinItsBoundsAndTheArrowPointsToAnOffScreenDisc) {

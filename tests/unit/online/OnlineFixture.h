@@ -159,6 +159,18 @@ class OnlineTest : public ::testing::Test {
         return t ? t->text : "<none>";
     }
 
+    // The final score on a result screen as "red:blue".
+    std::string ResultScore(const std::string& screen) {
+        engine::GameObject* score = Find(screen) ? Find(screen)->Find("Score") : nullptr;
+        if (!score) return "<no score>";
+        auto goals = [&](const char* name) {
+            engine::GameObject* o = score->FindDeep(name);
+            auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+            return t ? t->text : "?";
+        };
+        return goals("RedGoal") + ":" + goals("BlueGoal");
+    }
+
     // Puts the ball somewhere and makes it the correction's target too, so it stays there.
     void PlaceBall(engine::Vec2 p, engine::Vec2 v = {}) {
         ballRb().SetPosition(p);

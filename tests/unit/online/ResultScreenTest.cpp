@@ -1,5 +1,7 @@
 #include "OnlineFixture.h"
 
+#include <functional>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -36,7 +38,19 @@ TEST_F(OnlineTest, TimeUpShowsEachSideItsResult) {
         EXPECT_EQ(Label("blueGoalText"), c.blue);
         for (const char* screen : {"WinScreen", "LoseScreen", "DrawScreen"})
             EXPECT_EQ(Shown(screen), std::string(screen) == c.screen) << screen;
-        Seconds(3.0);
+        // The final score stands on the screen from its opening, the own side's label naming it so.
+        engine::GameObject& score = *Find(c.screen)->Find("Score");
+        auto text = [&](const char* name) {
+            return score.FindDeep(name)->GetComponent<engine::Text>()->text;
+        };
+        bool red = std::string(c.team) == "red";
+        EXPECT_EQ(text("RedGoal"), c.red);
+        EXPECT_EQ(text("BlueGoal"), c.blue);
+        EXPECT_EQ(text("RedLabel"), red ? "TAKIMIN" : "KIRMIZI");
+        EXPECT_EQ(text("BlueLabel"), red ? "MAVİ" : "TAKIMIN");
+        Seconds(0.3);
+        EXPECT_FLOAT_EQ(score.localScale.x, 1.0f);
+        Seconds(2.7);
         EXPECT_EQ(sounds().lastPlayed(), Clip(c.clip));
         app->scenes().LoadScene("Menu");
         Frames(2);
@@ -112,4 +126,69 @@ TEST_F(OnlineTest, ALoneMemberFillsOneRowAndTheHomeButtonWorksAtOnce) {
     EXPECT_EQ(fake->Emits(), std::vector<std::string>{R"(42["roomLeave"])"});
     Frames(1);
     EXPECT_EQ(app->scenes().activeName(), "Menu");
+}
+
+// Every way back to the menu leaves the room first and then asks for the user's own profile, whose answer
+// brings the server's new figures: the server has written the result by the time it reads that request.
+// A connection that is down asks for nothing: the sign-in sent again on the new one brings the record.
+TEST_F(OnlineTest, EveryWayHomeLeavesTheRoomThenAsksForTheUsersNewFigures) {
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+        bool connected;
+    };
+    auto press = [this](const char* name) {
+        engine::GameObject* o = Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        o->GetComponent<engine::Button>()->Click();
+    };
+    const Way ways[] = {
+        {"the result screen's home button",
+         [&] {
+             Deliver("timeUp", Json::parse(R"({"data":{"status":"3","redGoal":"1","blueGoal":"0"}})"));
+             Seconds(0.5);
+             press("WinLoseHomeBtn");
+         },
+         true},
+        {"the back dialog's yes",
+         [&] {
+             game().BackBtn();
+             Seconds(0.7);
+             press("BackYesBtn");
+         },
+         true},
+        {"the message of a silent link",
+         [&] {
+             Seconds(Game::kSilenceSeconds + 0.1);
+             Seconds(0.7);
+             press("ConnectionLostHomeBtn");
+         },
+         true},
+        {"the message of a lost connection",
+         [&] {
+             fake->InjectDisconnect("transport close");
+             Seconds(0.7);
+             press("ConnectionLostHomeBtn");
+         },
+         false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        UserManager::Init(Json{{"id", 12}, {"u", "ali"}});
+        fake->SetConnected(true);
+        EnterMatch(TwoOnOne());
+        StartPlay();
+        way.leave();
+        std::vector<std::string> expected{R"(42["roomLeave"])"};
+        if (way.connected) expected.push_back(R"(42["userInfo",{"userID":"12"}])");
+        std::vector<std::string> sent = Sent("roomLeave");
+        for (const std::string& e : Sent("userInfo")) sent.push_back(e);
+        EXPECT_EQ(sent, expected);
+        if (way.connected) {
+            EXPECT_EQ(fake->LastEmit(), expected.back()) << "the profile after the departure";
+        }
+        Frames(1);
+        EXPECT_EQ(app->scenes().activeName(), "Menu");
+        fake->ClearEmits();
+    }
 }

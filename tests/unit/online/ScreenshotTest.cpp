@@ -42,3 +42,36 @@ TEST_F(OnlineTest, PlayGoalBannerAndResultScreenRender) {
     Seconds(3.0);
     shoot("online-result.png");
 }
+
+// Each result screen with its final score, at the banner and once the members are listed.
+TEST_F(OnlineTest, EachResultScreenRendersWithItsScore) {
+    struct Case {
+        const char* name;
+        const char* team;
+        const char* red;
+        const char* blue;
+    } cases[] = {{"win", "red", "3", "1"}, {"lose", "blue", "4", "2"}, {"draw", "red", "2", "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.team) == "red")
+            EnterMatch(Room({Entry("me", "ali", "4", "Kartallar"), Entry("r2", "veli", "2")},
+                            {Entry("b1", "ayse", "3"), Entry("b2", "zeynep", "5")}, "me"));
+        else
+            EnterMatch(
+                Room({Entry("r1", "veli", "2"), Entry("r2", "can", "7")},
+                     {Entry("me", "ali", "4", "Kartallar"), Entry("b2", "zeynep", "9", "Aslanlar")}, "r1"),
+                "blue");
+        StartPlay();
+        Deliver("timeUp", Json{{"data", {{"status", "3"}, {"redGoal", c.red}, {"blueGoal", c.blue}}}});
+        Seconds(0.7);
+        for (const char* stage : {"banner", "members"}) {
+            std::string error;
+            fs::path file = ShotDir() / (std::string("online-result-") + c.name + "-" + stage + ".png");
+            EXPECT_TRUE(app->backend().Screenshot(file.string(), error)) << error;
+            EXPECT_GT(fs::file_size(file), 20000u) << file;
+            Seconds(2.6);
+        }
+        app->scenes().LoadScene("Menu");
+        Frames(2);
+    }
+}

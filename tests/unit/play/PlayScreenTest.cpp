@@ -29,6 +29,25 @@ TEST_F(PlayTest, OpeningAsksForTheLeagueTableAndShowsTheUsersBalancesAndLeague) 
     EXPECT_EQ(TextOf(*again, "OnlineCounter/onlineCountText"), "40");
 }
 
+// The user's new figures after a match, while the play screen shows: a new league is shown with its table
+// asked for, and an idle waiting room's own slot shows the new recent results.
+TEST_F(PlayTest, TheUsersNewFiguresShowAtOnceWithTheTableOfTheNewLeague) {
+    OpenPlay(
+        R"({"id":12,"u":"ali","pw":"tok","c":"TR","dai":false,"co":1500,"ti":3,"d":"4","lm":"w,","le":6})");
+    GameObject& popup = OpenWaitingRoom();
+    socket().ClearEmits();
+    DeliverRaw("userInfo",
+               R"({"data":{"id":12,"u":"ali","ns":"A V","c":"TR","l":5,"lm":"l,w,","wi":1,"lo":1,)"
+               R"("wr":50,"ti":-1,"g":2,"dr":0,"lp":0}})");
+    EXPECT_EQ(socket().Emits(), std::vector<std::string>{R"(42["userLeagues",{"leagueID":"5","myID":12}])"});
+    EXPECT_EQ(TextOf(*screen, "LeaguePanel/league"), "PLATİN V");
+    EXPECT_EQ(screen->FindDeep("leagueIcon")->GetComponent<engine::Image>()->sprite,
+              Sprite("leagues-teams/league5"));
+    EXPECT_EQ(SpriteOf(popup, "Panel/MySlot/Results/Result0"), Sprite("ui/dot-loss"));
+    EXPECT_EQ(SpriteOf(popup, "Panel/MySlot/Results/Result1"), Sprite("ui/dot-win"));
+    EXPECT_TRUE(Shown(popup, "Panel/MySlot/Results/Result1"));
+}
+
 TEST_F(PlayTest, LeaguesOutsideTheTableShowNoNameAndTheFallbackIcon) {
     for (const char* le : {"0", "26", "-3", "\"x\""}) {
         OpenPlay(

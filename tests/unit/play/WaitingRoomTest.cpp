@@ -105,8 +105,13 @@ TEST_F(PlayTest, TeammatesFillTheSlotsInArrayOrderAndEveryUpdateEmptiesThemFirst
     EXPECT_EQ(SpriteOf(popup, "Panel/TeammateSlot2/Disc"), Sprite("ui/disc-empty"));
     EXPECT_FALSE(Shown(popup, "Panel/TeammateSlot2/Results"));
     EXPECT_FALSE(Shown(popup, "Panel/TeammateSlot2/Results/Result0"));
-    EXPECT_TRUE(Shown(popup, "Panel/TeammateSlot2/PrePlayInviteBtn"));
+    // Nobody is invited into a public room being searched; in a special room an empty slot invites.
+    EXPECT_FALSE(Shown(popup, "Panel/TeammateSlot2/PrePlayInviteBtn"));
     EXPECT_EQ(TextOf(popup, "Panel/MySlot/Name"), "ali");  // the own slot is never emptied
+    Deliver("roomUpdate",
+            {{"room", Room({Player("me", "ali", "4", "w,l,d,"), Player("s3", "ayse", "7", "l,")}, {}, 1)}});
+    EXPECT_FALSE(Shown(popup, "Panel/TeammateSlot1/PrePlayInviteBtn"));
+    EXPECT_TRUE(Shown(popup, "Panel/TeammateSlot2/PrePlayInviteBtn"));
 }
 
 TEST_F(PlayTest, BadRoomRecordsAreDrawnSensiblyAndNeverBreakThePopup) {
@@ -276,4 +281,86 @@ TEST_F(PlayTest, ALostConnectionLeavesTheRoomAndTheWaitingRoomCanSearchAgainOnce
     socket().ClearEmits();
     popup.Find("Panel/FindMatchFindBtn")->GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(SentEvent("matchFind"));
+}
+
+// While a public search runs the waiting room says so; it shows who has joined on either side and, once the
+// server has scheduled the start ("st", seconds), counts down to it on its own clock between the records.
+TEST_F(PlayTest, ASearchSaysSoShowsWhoHasJoinedAndCountsDownToTheStart) {
+    OpenPlay();
+    GameObject& popup = OpenWaitingRoom();
+    const std::string status = "Panel/StatusPlate", searching = status + "/searchingText",
+                      countdown = status + "/countdownText";
+    EXPECT_FALSE(Shown(popup, status)) << "idle: nothing is searched for";
+    popup.Find("Panel/FindMatchFindBtn")->GetComponent<engine::Button>()->Click();
+    EXPECT_TRUE(Shown(popup, status));
+    EXPECT_TRUE(Shown(popup, searching));
+    EXPECT_FALSE(Shown(popup, countdown));
+    EXPECT_EQ(TextOf(popup, searching), "RAKİP ARANIYOR…");
+
+    // A teammate joins: still searching, nobody faces the user yet.
+    net::Json red = {Player("me", "ali", "4", ""), Player("s2", "veli", "2", "w,")};
+    Deliver("roomFound", {{"room", Room(red)}, {"team", "red"}});
+    EXPECT_EQ(TextOf(popup, "Panel/TeammateSlot1/Name"), "veli");
+    EXPECT_TRUE(Shown(popup, searching));
+    EXPECT_FALSE(Shown(popup, "Panel/Opponents"));
+
+    // Two join the other side: the start is scheduled, and the opponents are listed in their order.
+    net::Json room = Room(red, {Player("b1", "rakip", "3", ""), Player("b2", "ece", "8", "")});
+    room["st"] = 10;
+    Deliver("roomUpdate", {{"room", room}});
+    EXPECT_FALSE(Shown(popup, searching));
+    EXPECT_TRUE(Shown(popup, countdown));
+    EXPECT_EQ(TextOf(popup, countdown), "MAÇ 10 SANİYE SONRA BAŞLIYOR");
+    EXPECT_TRUE(Shown(popup, "Panel/Opponents"));
+    EXPECT_EQ(TextOf(popup, "Panel/Opponents/Opponent0/Name"), "rakip");
+    EXPECT_EQ(SpriteOf(popup, "Panel/Opponents/Opponent0/Disc"), Sprite("discs/disc3"));
+    EXPECT_EQ(TextOf(popup, "Panel/Opponents/Opponent1/Name"), "ece");
+    EXPECT_FALSE(Shown(popup, "Panel/Opponents/Opponent2"));
+    RunFor(2.5);
+    EXPECT_EQ(TextOf(popup, countdown), "MAÇ 8 SANİYE SONRA BAŞLIYOR");  // 7.5 s, rounded up
+    RunFor(0.6);
+    EXPECT_EQ(TextOf(popup, countdown), "MAÇ 7 SANİYE SONRA BAŞLIYOR");
+
+    // A later record's count replaces the one run here; at zero the line waits for the start itself.
+    room["st"] = 2.5;
+    Deliver("roomUpdate", {{"room", room}});
+    EXPECT_EQ(TextOf(popup, countdown), "MAÇ 3 SANİYE SONRA BAŞLIYOR");
+    RunFor(3.0);
+    EXPECT_EQ(TextOf(popup, countdown), "MAÇ BAŞLIYOR…");
+
+    // The other side empties: no start, back to the search; a count that is no number is not shown.
+    Deliver("roomUpdate", {{"room", Room(red)}});
+    EXPECT_TRUE(Shown(popup, searching));
+    EXPECT_FALSE(Shown(popup, countdown));
+    EXPECT_FALSE(Shown(popup, "Panel/Opponents"));
+    net::Json odd = Room(red, {Player("b1", "rakip", "3", "")});
+    odd["st"] = "10";
+    Deliver("roomUpdate", {{"room", odd}});
+    EXPECT_TRUE(Shown(popup, searching));
+    EXPECT_TRUE(Shown(popup, "Panel/Opponents"));
+
+    // Leaving the room: the pop-up is idle, the line and the opponents gone.
+    DeliverRaw("roomLeave", R"({"username":"me","room":[]})");
+    EXPECT_FALSE(Shown(popup, status));
+    EXPECT_FALSE(Shown(popup, "Panel/Opponents"));
+}
+
+// The friends' lobby keeps its ways: its search shows no searching line and its empty slots invite; a start
+// the server schedules in it is counted down all the same.
+TEST_F(PlayTest, ASpecialRoomShowsNoSearchButCountsDownAScheduledStart) {
+    OpenPlay();
+    GameObject& popup = OpenWaitingRoom(/*special=*/true);
+    net::Json red = {Player("me", "ali", "4", ""), Player("s2", "veli", "1", "")};
+    Deliver("roomFound", {{"room", Room(red, {}, 1, "me")}, {"team", "red"}});
+    EXPECT_FALSE(Shown(popup, "Panel/StatusPlate"));
+    EXPECT_TRUE(Shown(popup, "Panel/TeammateSlot2/PrePlayInviteBtn"));
+    play().FindMatchFindBtn();
+    EXPECT_FALSE(Shown(popup, "Panel/StatusPlate"));
+    net::Json room = Room(red, {Player("b1", "rakip", "3", "")}, 1, "me");
+    room["st"] = 10;
+    Deliver("roomUpdate", {{"room", room}});
+    EXPECT_EQ(TextOf(popup, "Panel/StatusPlate/countdownText"), "MAÇ 10 SANİYE SONRA BAŞLIYOR");
+    EXPECT_TRUE(Shown(popup, "Panel/StatusPlate/countdownText"));
+    EXPECT_TRUE(Shown(popup, "Panel/TeammateSlot2/PrePlayInviteBtn"));
+    EXPECT_EQ(TextOf(popup, "Panel/Opponents/Opponent0/Name"), "rakip");
 }
