@@ -12,10 +12,10 @@ const BotSkill& SkillOf(BotLevel level) {
                                     .passOneIn = 3,
                                     .widestShot = 0.8f,
                                     .longestShot = 10.0f};
-    static constexpr BotSkill kNormal{.reaction = 0.2,
-                                      .aimError = 0.12f,
-                                      .stick = 0.92f,
-                                      .kickCooldown = 0.6,
+    static constexpr BotSkill kNormal{.reaction = 0.22,
+                                      .aimError = 0.15f,
+                                      .stick = 0.9f,
+                                      .kickCooldown = 0.65,
                                       .passOneIn = 4,
                                       .widestShot = 1.05f,
                                       .longestShot = 15.0f};

@@ -47,14 +47,13 @@ class BotPlayerTest : public OnlineTest {
 };
 
 TEST_F(BotPlayerTest, BelowHardItSteersAtWhereTheBallWasAReactionTimeAgo) {
-    struct Case {
-        BotLevel level;
-        double turnsAfter;  // seconds, at most
-        double stillAfter;  // seconds it still steers at the old place, at least
-    } cases[] = {{BotLevel::Hard, 0.05, 0.0}, {BotLevel::Normal, 0.25, 0.15}, {BotLevel::Easy, 0.5, 0.4}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(app::NameOf(c.level));
-        PlayBlue(c.level);
+    EXPECT_EQ(app::SkillOf(BotLevel::Hard).reaction, 0.0);
+    EXPECT_GE(app::SkillOf(BotLevel::Normal).reaction, 0.15) << "as late as a person";
+    EXPECT_GT(app::SkillOf(BotLevel::Easy).reaction, app::SkillOf(BotLevel::Normal).reaction);
+    for (BotLevel level : {BotLevel::Hard, BotLevel::Normal, BotLevel::Easy}) {
+        SCOPED_TRACE(app::NameOf(level));
+        const double reaction = app::SkillOf(level).reaction;
+        PlayBlue(level);
         Deliver("disableLeftRight");
         // The ball stands far up the pitch, then is suddenly far down it.
         PlaceBall({-4.0f, 5.5f});
@@ -66,8 +65,9 @@ TEST_F(BotPlayerTest, BelowHardItSteersAtWhereTheBallWasAReactionTimeAgo) {
             Frames(1);
             still += 0.02;
         }
-        EXPECT_LE(still, c.turnsAfter);
-        EXPECT_GE(still, c.stillAfter);
+        // It turns within a frame or two of its reaction time, and not before it.
+        EXPECT_GE(still, reaction - 0.03);
+        EXPECT_LE(still, reaction + 0.05);
         TearDown();
         SetUp();
     }
