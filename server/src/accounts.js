@@ -7,6 +7,7 @@ const { notify, TEXT } = require('./common');
 const { WindowCounter } = require('./ratelimit');
 const { winRate } = require('./leagues');
 const { nameKey } = require('./names');
+const { quote } = require('./log');
 
 const scrypt = promisify(crypto.scrypt);
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 64 };
@@ -257,7 +258,7 @@ function create(ctx) {
       }
       throw err;
     }
-    log.info(`new account "${p.username}" from ${socket.id}`);
+    log.info(`new account ${quote(p.username)} from ${socket.id}`);
     socket.emit('signup', {});
   }
 

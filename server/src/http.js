@@ -5,6 +5,7 @@
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
+const { quote } = require('./log');
 
 const ASSETS = path.join(__dirname, '..', 'assets');
 // Fixed tables: request paths are never joined into file paths.
@@ -76,7 +77,7 @@ function createRequestHandler(log, ads) {
     }
     if (url.pathname === '/ads/placements' && req.method === 'GET') {
       const placements = ads().placements(param(url, 'game'));
-      if (!placements) log.warn(`advert placements asked for the unknown game ${JSON.stringify(param(url, 'game'))}`);
+      if (!placements) log.warn(`advert placements asked for the unknown game ${quote(param(url, 'game'))}`);
       // a placement whose creative cannot be served is not offered
       const offered = (placements ?? []).filter((p) => pictures.has(p.creative));
       return sendJson(res, 200, { placements: offered });

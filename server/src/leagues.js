@@ -88,10 +88,11 @@ function create(ctx) {
   return {
     handlers: {
       userLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true, myID: true }, userLeagues],
-      allLeagues: [{}, allLeagues],
+      // any "leagueID" is answered: one that is no league (or no number) has nobody in it
+      allLeagues: [{ fields: { leagueID: 'id~' } }, allLeagues],
       // "myID" of this request is the user's team number, not the user
       teamLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true }, teamLeagues],
-      allTeamLeagues: [{}, allTeamLeagues],
+      allTeamLeagues: [{ fields: { leagueID: 'id~' } }, allTeamLeagues],
     },
   };
 }

@@ -487,18 +487,20 @@ function create(ctx) {
   }
 
   const memberOnly = { payload: 'none' };
+  // the six number texts of a kick (matchbounds.js bounds their values)
+  const kickRules = { fields: { vx: 'string', vy: 'string', px: 'string', py: 'string', sx: 'string', sy: 'string' } };
   return {
     handlers: {
       playerReady: [{ fields: { r: 'string' } }, playerReady],
       allPlayerReady: [memberOnly, allPlayerReady],
       gameData: [{ fields: { player: 'object', ball: 'object' } }, gameData],
-      throwBall: [{}, kick('throwBall')],
-      throwBallPass: [{}, kick('throwBallPass')],
+      throwBall: [kickRules, kick('throwBall')],
+      throwBallPass: [kickRules, kick('throwBallPass')],
       goal: [{ fields: { side: 'string' } }, goal],
       // events without a payload are relayed with none, whatever the sender attached
       goalFinish: [memberOnly, goalFinish],
       disableLeftRight: [memberOnly, disableLeftRight],
-      timeUp: [{ fields: { status: 'id' } }, timeUp],
+      timeUp: [{ fields: { status: 'id', redGoal: 'id?', blueGoal: 'id?' } }, timeUp],
     },
     close() {
       if (relayTimer) clearInterval(relayTimer);

@@ -4,7 +4,7 @@
 const http = require('node:http');
 const { Server } = require('socket.io');
 const { loadConfig } = require('./config');
-const { createLogger } = require('./log');
+const { createLogger, quote } = require('./log');
 const { openDatabase } = require('./db');
 const { createRequestHandler } = require('./http');
 const { guard } = require('./guard');
@@ -62,7 +62,7 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
       }
     }
     socket.onAny((event) => {
-      if (!known.has(event)) log.debug(`unknown event ${JSON.stringify(String(event).slice(0, 64))} from ${socket.id} ignored`);
+      if (!known.has(event)) log.debug(`unknown event ${quote(event)} from ${socket.id} ignored`);
     });
     socket.on('disconnect', (reason) => {
       connected--;

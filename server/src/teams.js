@@ -6,6 +6,7 @@
 const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
 const { nameKey } = require('./names');
+const { quote } = require('./log');
 const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
 const TEAM_SIZE = 30; // members, owner included
@@ -131,7 +132,7 @@ function create(ctx) {
     const { user, team } = own;
     const named = teamID === undefined ? team.id : toWholeNumber(teamID);
     if (team.owner_id !== user.id || named !== team.id) {
-      log.warn(`"${event}" from user ${user.id} refused: ${named !== team.id ? `team ${String(teamID).slice(0, 20)} is not his` : 'not the owner'}`);
+      log.warn(`"${event}" from user ${user.id} refused: ${named !== team.id ? `team ${quote(teamID, 20)} is not his` : 'not the owner'}`);
       notify(socket, TEXT.ownerOnly);
       return undefined;
     }
@@ -160,7 +161,7 @@ function create(ctx) {
     })();
     for (const team of owners) tellWaiting(team);
     const coins = q.user.get(user.id).coins;
-    log.info(`user ${user.id} created team ${teamId} "${name}" for ${config.teamPrice} coins`);
+    log.info(`user ${user.id} created team ${teamId} ${quote(name)} for ${config.teamPrice} coins`);
     socket.emit('teamCreate', { data: { id: teamId, coin: coins, tl: BOTTOM_LEAGUE } });
   }
 
@@ -257,7 +258,7 @@ function create(ctx) {
       q.leaveAll.run(team.id);
       q.deleteTeam.run(team.id);
     })();
-    log.info(`team ${team.id} "${team.name}" dismissed`);
+    log.info(`team ${team.id} ${quote(team.name)} dismissed`);
     for (const id of members) if (id !== except) tell(id, 'teamDismiss', { waiting: '' });
   }
 
