@@ -6,7 +6,7 @@ const { promisify } = require('node:util');
 const { notify, TEXT } = require('./common');
 const { WindowCounter } = require('./ratelimit');
 const { winRate } = require('./leagues');
-const { nameKey } = require('./names');
+const { nameKey, isVisibleText } = require('./names');
 const { quote } = require('./log');
 
 const scrypt = promisify(crypto.scrypt);
@@ -225,6 +225,7 @@ function create(ctx) {
     if (username.includes('@') || CONTROL.test(username) || CONTROL.test(namesurname) || CONTROL.test(country)) {
       return TEXT.usernameInvalid;
     }
+    if (![namesurname, username, email, country].every(isVisibleText)) return TEXT.hiddenCharacters;
     return null;
   }
 

@@ -5,7 +5,7 @@
 // names: a "teamID" must be the sender's own team, and only its owner manages it.
 const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
-const { nameKey } = require('./names');
+const { nameKey, isVisibleText } = require('./names');
 const { quote } = require('./log');
 const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
@@ -31,6 +31,7 @@ function nameProblem(name) {
   if (length < NAME_LENGTH[0]) return 'teamNameMin3Character';
   if (length > NAME_LENGTH[1]) return TEXT.teamNameTooLong;
   if (CONTROL.test(name)) return TEXT.teamNameInvalid;
+  if (!isVisibleText(name)) return TEXT.teamNameHidden;
   return null;
 }
 
