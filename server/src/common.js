@@ -15,6 +15,7 @@ function sendCoinAndTicket(socket, coins, tickets) {
 const TEXT = {
   notEnoughTickets: 'YETERSİZ BİLET',
   tooManyAttempts: 'ÇOK FAZLA DENEME YAPTINIZ. LÜTFEN BİRAZ SONRA TEKRAR DENEYİN',
+  tooManySignups: 'BU ADRESTEN ÇOK FAZLA HESAP AÇILDI. LÜTFEN DAHA SONRA TEKRAR DENEYİN',
   fieldTooLong: 'GİRDİĞİNİZ BİLGİ ÇOK UZUN',
   usernameInvalid: 'KULLANICI ADINDA @ VE KONTROL KARAKTERLERİ KULLANILAMAZ',
   hiddenCharacters: 'GİRDİĞİNİZ BİLGİDE GÖRÜNMEYEN VEYA YÖN DEĞİŞTİREN KARAKTERLER KULLANILAMAZ',

@@ -27,6 +27,9 @@ const SETTINGS = [
   { key: 'signinLimitPerAddress', name: 'SIGNIN_LIMIT_PER_ADDRESS', kind: 'int', def: 30, min: 1, max: 1e6 },
   { key: 'signinLimitPerAccount', name: 'SIGNIN_LIMIT_PER_ACCOUNT', kind: 'int', def: 5, min: 1, max: 1e6 },
   { key: 'signinLimitWindow', name: 'SIGNIN_LIMIT_WINDOW', kind: 'number', def: 60, min: 0.01, max: 86400 },
+  { key: 'signupLimitPerAddress', name: 'SIGNUP_LIMIT_PER_ADDRESS', kind: 'int', def: 100, min: 1, max: 1e6 },
+  { key: 'rememberTokenIdleDays', name: 'REMEMBER_TOKEN_IDLE_DAYS', kind: 'number', def: 90, min: 0.0001, max: 36500 },
+  { key: 'trustProxy', name: 'TRUST_PROXY', kind: 'flag', def: false },
   { key: 'freeTicketsPerDay', name: 'FREE_TICKETS_PER_DAY', kind: 'int', def: 5, min: 0, max: 1000 },
   { key: 'ticketReward', name: 'TICKET_REWARD', kind: 'int', def: 1, min: 1, max: 1000 },
   { key: 'dailyDoublings', name: 'DAILY_DOUBLINGS', kind: 'int', def: 1, min: 0, max: 1 },
@@ -45,6 +48,10 @@ function parseValue(setting, raw) {
   if (kind === 'text') {
     if (raw === '') throw new Error(`${name} must not be empty`);
     return raw;
+  }
+  if (kind === 'flag') {
+    if (raw !== '0' && raw !== '1') throw new Error(`${name} must be 0 or 1, got "${raw}"`);
+    return raw === '1';
   }
   if (kind === 'choice') {
     if (!setting.choices.includes(raw)) throw new Error(`${name} must be one of ${setting.choices.join(', ')}`);

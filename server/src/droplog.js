@@ -26,6 +26,12 @@ class DropLog {
     this.log.error(`handler "${event}" failed for ${socketId}${more}:`, err);
   }
 
+  // Any other line that is told at most every 10 s per `member` (a connection, an address) and `key`.
+  tell(level, member, key, text) {
+    const more = this.count(member, `tell ${key}`);
+    if (more !== null) this.log[level](`${text}${more}`);
+  }
+
   // Null while the line is held back, else the text telling how many were held back since the last one.
   count(socketId, key) {
     const now = Date.now();
@@ -46,6 +52,16 @@ class DropLog {
   // Forgets a member that has left.
   forget(socketId) {
     this.lines.delete(socketId);
+  }
+
+  // Forgets the members whose lines are all older than the 10 s (what was held back of them since goes
+  // untold), for a log kept per address.
+  prune(now = Date.now()) {
+    for (const [member, lines] of this.lines) {
+      let recent = false;
+      for (const line of lines.values()) if (now - line.loggedAt < LOG_EVERY_MS) recent = true;
+      if (!recent) this.lines.delete(member);
+    }
   }
 }
 

@@ -9,6 +9,7 @@ const { openDatabase } = require('./db');
 const { createRequestHandler } = require('./http');
 const { guard } = require('./guard');
 const { watchInbound } = require('./inbound');
+const { requestAddress } = require('./address');
 
 const DOMAINS = [
   require('./accounts'),
@@ -53,6 +54,7 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
 
   io.on('connection', (socket) => {
     socket.data.userId = null;
+    socket.data.address = requestAddress(socket.request, config.trustProxy);
     connected++;
     watchInbound(ctx, socket);
     log.debug(`connection ${socket.id} (${connected} connected)`);
