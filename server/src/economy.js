@@ -197,7 +197,7 @@ function create(ctx) {
       if (gameId !== config.adsGameId || !PLACEMENTS[placement]) return false;
       const socket = ctx.io.sockets.sockets.get(session);
       const userId = socket?.data.userId;
-      const socketAddress = String(socket?.handshake.address ?? '').replace(/^::ffff:/, '');
+      const socketAddress = socket?.data.address;
       if (userId == null || socketAddress !== address) return false;
       recordView(userId, placement);
       return true;

@@ -10,6 +10,8 @@ const { createRequestHandler } = require('./http');
 const { guard } = require('./guard');
 const { watchInbound } = require('./inbound');
 const { requestAddress } = require('./address');
+const { AddressBudgets } = require('./budgets');
+const { boundOutbound } = require('./outbound');
 
 const DOMAINS = [
   require('./accounts'),
@@ -30,18 +32,23 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   const config = loadConfig(env, settings);
   const log = logger ?? createLogger(config.logLevel);
   const db = openDatabase(config.dbPath, log);
+  const budgets = new AddressBudgets(config, log);
+  const addressOf = (req) => requestAddress(req, config.trustProxy);
   // the advertising service's routes reach the economy module once it exists
   let ctx = null;
-  const httpServer = http.createServer(createRequestHandler(log, () => ctx.economy.ads));
+  const httpServer = http.createServer(createRequestHandler(log, () => ctx.economy.ads, { config, budgets, addressOf }));
   const io = new Server(httpServer, {
     pingInterval: config.pingIntervalMs,
     pingTimeout: config.pingTimeoutMs,
     maxHttpBufferSize: config.maxPayloadBytes,
     serveClient: false,
+    // a handshake past the address's budget of connections is refused before it costs anything
+    allowRequest: (req, callback) => callback(null, budgets.admits(addressOf(req))),
   });
+  io.engine.on('connection', (conn) => budgets.opened(conn, addressOf(conn.request)));
 
   // What every domain module sees. Modules reach each other through it (ctx.rooms, ctx.match ...).
-  ctx = { config, log, db, io, clock, shuttingDown: false };
+  ctx = { config, log, db, io, clock, budgets, shuttingDown: false };
   const domains = DOMAINS.map((domain) => {
     const module = domain.create(ctx);
     ctx[domain.name] = module;
@@ -54,9 +61,10 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
 
   io.on('connection', (socket) => {
     socket.data.userId = null;
-    socket.data.address = requestAddress(socket.request, config.trustProxy);
+    socket.data.address = addressOf(socket.request);
     connected++;
     watchInbound(ctx, socket);
+    boundOutbound(ctx, socket);
     log.debug(`connection ${socket.id} (${connected} connected)`);
     for (const module of domains) {
       for (const [event, [rules, handler]] of Object.entries(module.handlers ?? {})) {
@@ -101,6 +109,7 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
     ctx.shuttingDown = true;
     stopping = new Promise((resolve) => {
       for (const module of domains) module.close?.();
+      budgets.close();
       // io.close disconnects every socket and closes the HTTP server
       io.close(() => {
         db.close();

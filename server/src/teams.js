@@ -182,6 +182,8 @@ function create(ctx) {
   }
 
   function teamList(socket) {
+    // a hundred small queries: it counts as a table read (leagues.js)
+    if (!ctx.leagues.tableRead(socket, 'teamList')) return;
     socket.emit('teamList', { data: q.list.all().map((r) => summary(q.team.get(r.id))) });
   }
 
