@@ -125,6 +125,7 @@ function create(ctx) {
     ctx.rooms.leave(socket);
     if (revokeToken && socket.data.tokenId != null) q.deleteToken.run(socket.data.tokenId);
     if (sessions.get(userId) === socket) sessions.delete(userId);
+    ctx.onlineCount.signedOut(socket);
     socket.data.userId = null;
     socket.data.tokenId = null;
     ctx.friends.statusChanged(userId);
@@ -220,6 +221,7 @@ function create(ctx) {
 
     socket.emit('signin', { data: userRecord(getUser(row.id), token) });
     ctx.friends.signedIn(socket, row.id);
+    ctx.onlineCount.signedIn(socket);
     return true;
   }
 

@@ -12,6 +12,7 @@ const { watchInbound } = require('./inbound');
 const { requestAddress } = require('./address');
 const { AddressBudgets } = require('./budgets');
 const { boundOutbound } = require('./outbound');
+const { OnlineCount } = require('./onlinecount');
 
 const DOMAINS = [
   require('./accounts'),
@@ -48,7 +49,8 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   io.engine.on('connection', (conn) => budgets.opened(conn, addressOf(conn.request)));
 
   // What every domain module sees. Modules reach each other through it (ctx.rooms, ctx.match ...).
-  ctx = { config, log, db, io, clock, budgets, shuttingDown: false };
+  const onlineCount = new OnlineCount(io);
+  ctx = { config, log, db, io, clock, budgets, onlineCount, shuttingDown: false };
   const domains = DOMAINS.map((domain) => {
     const module = domain.create(ctx);
     ctx[domain.name] = module;
@@ -56,16 +58,12 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   });
 
   const known = new Set(domains.flatMap((m) => Object.keys(m.handlers ?? {})));
-  let connected = 0;
-  const broadcastOnlineCount = () => io.emit('onlineCount', { c: connected });
-
   io.on('connection', (socket) => {
     socket.data.userId = null;
     socket.data.address = addressOf(socket.request);
-    connected++;
     watchInbound(ctx, socket);
     boundOutbound(ctx, socket);
-    log.debug(`connection ${socket.id} (${connected} connected)`);
+    log.debug(`connection ${socket.id} from ${socket.data.address} (${onlineCount.count + 1} connected)`);
     for (const module of domains) {
       for (const [event, [rules, handler]] of Object.entries(module.handlers ?? {})) {
         socket.on(event, guard(ctx, socket, event, rules, handler));
@@ -75,7 +73,7 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
       if (!known.has(event)) log.debug(`unknown event ${quote(event)} from ${socket.id} ignored`);
     });
     socket.on('disconnect', (reason) => {
-      connected--;
+      onlineCount.closed();
       log.debug(`disconnect ${socket.id}: ${reason}`);
       // later modules depend on earlier ones (rooms on accounts), so leave in reverse order
       for (const module of [...domains].reverse()) {
@@ -85,9 +83,8 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
           log.error(`disconnect clean-up failed for ${socket.id}:`, err);
         }
       }
-      if (!ctx.shuttingDown) broadcastOnlineCount();
     });
-    broadcastOnlineCount();
+    onlineCount.opened(socket);
   });
 
   let address = null;
@@ -110,6 +107,7 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
     stopping = new Promise((resolve) => {
       for (const module of domains) module.close?.();
       budgets.close();
+      onlineCount.close();
       // io.close disconnects every socket and closes the HTTP server
       io.close(() => {
         db.close();
