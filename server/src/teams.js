@@ -140,6 +140,20 @@ function create(ctx) {
     return team;
   }
 
+  // The coins are read inside the immediate transaction that charges them (two server processes on one
+  // database file cannot both spend them); { code } when refused, else { teamId, coins, owners }.
+  const createTeam = db.transaction((userId, name, key, icon, now) => {
+    const user = q.user.get(userId);
+    if (user.team_id !== -1) return { code: 'youAreInTeam' };
+    if (q.teamByKey.get(key)) return { code: 'teamNameInUse' };
+    if (user.coins < config.teamPrice) return { code: 'notEnoughCoin' };
+    const teamId = Number(q.insertTeam.run(name, key, icon, user.id, now).lastInsertRowid);
+    q.charge.run(config.teamPrice, user.id, config.teamPrice);
+    q.join.run(teamId, now, user.id);
+    const owners = dropRequestsOf(user.id);
+    return { teamId, coins: q.user.get(user.id).coins, owners };
+  });
+
   function teamCreate(socket, p) {
     const user = q.user.get(socket.data.userId);
     if (user.team_id !== -1) return notify(socket, 'youAreInTeam');
@@ -148,22 +162,11 @@ function create(ctx) {
     if (problem) return notify(socket, problem);
     const icon = iconNumber(p.teamIcon);
     if (icon === null) return notify(socket, 'pleaseSelectTeamIcon');
-    const key = nameKey(name);
-    if (q.teamByKey.get(key)) return notify(socket, 'teamNameInUse');
-    if (user.coins < config.teamPrice) return notify(socket, 'notEnoughCoin');
-    const now = Date.now();
-    let teamId;
-    let owners;
-    db.transaction(() => {
-      teamId = Number(q.insertTeam.run(name, key, icon, user.id, now).lastInsertRowid);
-      if (q.charge.run(config.teamPrice, user.id, config.teamPrice).changes !== 1) throw new Error('coins changed');
-      q.join.run(teamId, now, user.id);
-      owners = dropRequestsOf(user.id);
-    })();
-    for (const team of owners) tellWaiting(team);
-    const coins = q.user.get(user.id).coins;
-    log.info(`user ${user.id} created team ${teamId} ${quote(name)} for ${config.teamPrice} coins`);
-    socket.emit('teamCreate', { data: { id: teamId, coin: coins, tl: BOTTOM_LEAGUE } });
+    const result = createTeam.immediate(user.id, name, nameKey(name), icon, Date.now());
+    if (result.code) return notify(socket, result.code);
+    for (const team of result.owners) tellWaiting(team);
+    log.info(`user ${user.id} created team ${result.teamId} ${quote(name)} for ${config.teamPrice} coins`);
+    socket.emit('teamCreate', { data: { id: result.teamId, coin: result.coins, tl: BOTTOM_LEAGUE } });
   }
 
   function teamShow(socket) {
