@@ -209,6 +209,24 @@ const MIGRATIONS = [
 
   // 9: username, e-mail and team name keys with NFKC (names.js); stored names a new one could not be are logged.
   refoldNamesWithNfkc,
+
+  // 10: what keeps an inbox from being blocked (requestlimits.js): when a friend request was declined,
+  // the join requests a team declined (until the wait is over), and each sender's requests of the day.
+  `ALTER TABLE friend_requests ADD COLUMN answered_at INTEGER;
+   CREATE TABLE team_declines (
+     team_id     INTEGER NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+     user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     declined_at INTEGER NOT NULL,
+     PRIMARY KEY (team_id, user_id)
+   ) WITHOUT ROWID;
+   CREATE INDEX team_declines_age ON team_declines(declined_at);
+   CREATE TABLE request_counts (
+     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     kind    TEXT    NOT NULL CHECK (kind IN ('friend', 'team')),
+     day     INTEGER NOT NULL,
+     count   INTEGER NOT NULL,
+     PRIMARY KEY (user_id, kind)
+   ) WITHOUT ROWID;`,
 ];
 
 function schemaVersion(db) {

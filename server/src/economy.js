@@ -2,7 +2,7 @@
 // The economy: disc skins (buying with coins, selecting an owned one), the daily reward with its
 // cycle of days and its doubling, the free ticket of a rewarded advert, and the house-advert
 // service's placements and the views it served (http.js answers the HTTP side).
-const { notify, sendCoinAndTicket, TEXT } = require('./common');
+const { notify, sendCoinAndTicket, TEXT, dayNumber } = require('./common');
 const { toWholeNumber } = require('./guard');
 
 // Price in coins of each disc, by disc number (the index of its picture in the client's "discs").
@@ -28,8 +28,6 @@ const PLACEMENTS = {
 const VIEW_SLACK_MS = 1000; // a view reported this much before its end still counts (clock and network)
 const VIEW_LIFETIME_MS = 15 * 60 * 1000; // a view not claimed within this is forgotten
 
-const DAY_MS = 24 * 60 * 60 * 1000;
-
 // The owned discs of a "bd" text ("0,4," holds 0 and 4).
 const ownedDiscs = (text) => text.split(',').filter((piece) => piece !== '');
 
@@ -44,7 +42,7 @@ function create(ctx) {
   const { db, log, config } = ctx;
   const clock = ctx.clock ?? Date.now;
   // The day number (whole days since the epoch) in the server's reward time zone.
-  const today = () => Math.floor((clock() + config.dailyTzOffsetMinutes * 60000) / DAY_MS);
+  const today = () => dayNumber(clock(), config.dailyTzOffsetMinutes);
   const views = new Map(); // user id -> { startedAt (ms), socketId, bound }: the user's rewarded view
 
   const q = {

@@ -7,6 +7,7 @@ const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
 const { nameKey, isVisibleText } = require('./names');
 const { quote } = require('./log');
+const { requestLimits } = require('./requestlimits');
 const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
 const TEAM_SIZE = 30; // members, owner included
@@ -53,6 +54,7 @@ function teamOutcome(entries) {
 
 function create(ctx) {
   const { db, log, config } = ctx;
+  const limits = requestLimits(ctx);
   const q = {
     user: db.prepare('SELECT id, username, coins, team_id, last_matches FROM users WHERE id = ?'),
     team: db.prepare('SELECT * FROM teams WHERE id = ?'),
@@ -205,9 +207,14 @@ function create(ctx) {
     if (!team) return notify(socket, 'teamNotFound');
     if (q.memberCount.get(team.id).c >= TEAM_SIZE) return notify(socket, 'teamFull');
     if (q.request.get(team.id, user.id)) return notify(socket, 'alreadySentRequest');
+    if (limits.teamDeclinedRecently(team.id, user.id)) return notify(socket, TEXT.declinedWait);
     if (q.requestCount.get(user.id).c >= REQUESTS_PER_USER) return notify(socket, TEXT.tooManyJoinRequests);
     if (q.waitingCount.get(team.id).c >= WAITING_PER_TEAM) return notify(socket, TEXT.teamWaitingFull);
-    q.insertRequest.run(team.id, user.id, Date.now());
+    if (limits.overDailyCap('team', user.id)) return notify(socket, TEXT.requestCap);
+    db.transaction(() => {
+      q.insertRequest.run(team.id, user.id, Date.now());
+      limits.countSent('team', user.id);
+    })();
     notify(socket, TEXT.joinRequestSent);
     tellWaiting(team);
   }
@@ -241,6 +248,7 @@ function create(ctx) {
     if (!team) return;
     const userId = toWholeNumber(p.userID);
     if (q.deleteRequest.run(team.id, userId).changes === 0) return notify(socket, TEXT.requestNotFound);
+    limits.teamDeclined(team.id, userId);
     socket.emit('teamDecline', { userID: userId });
     // the declined user's copy names himself, and his client leaves it at that
     tell(userId, 'teamDecline', { userID: userId });
