@@ -227,6 +227,16 @@ const MIGRATIONS = [
      count   INTEGER NOT NULL,
      PRIMARY KEY (user_id, kind)
    ) WITHOUT ROWID;`,
+
+  // 11: a match is written when it starts (matchrecord.js). state: 'running', 'finished' or 'aborted';
+  // while it runs, reason is '' and ended_at 0, and a member still playing has the result '' (an aborted
+  // match's members who had not left get 'a'). server: "pid:instance" of the process that runs it;
+  // paid: whether the member paid a ticket for it.
+  `ALTER TABLE matches ADD COLUMN state TEXT NOT NULL DEFAULT 'finished';
+   ALTER TABLE matches ADD COLUMN started_at INTEGER;
+   ALTER TABLE matches ADD COLUMN server TEXT;
+   ALTER TABLE match_players ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;
+   CREATE INDEX matches_running ON matches(state) WHERE state = 'running';`,
 ];
 
 function schemaVersion(db) {

@@ -18,6 +18,7 @@ const DOMAINS = [
   require('./accounts'),
   require('./friends'),
   require('./training'),
+  require('./matchrecord'),
   require('./rooms'),
   require('./invitations'),
   require('./match'),
