@@ -3,13 +3,17 @@
 //
 // Every line is written as one line of visible text: control characters (a stack trace's line breaks
 // among them), line and paragraph separators, bidirectional controls, invisible characters and lone
-// surrogates are written as \uXXXX escapes. So no text a client sent can start a line of its own or
-// turn the rest of a line around, wherever it ends up in a message.
+// surrogates are written as escapes (\n, \t, \uXXXX). So no text a client sent can start a line of
+// its own or turn the rest of a line around, wherever it ends up in a message.
 
 const LEVELS = { error: 0, warn: 1, info: 2, debug: 3 };
 
 const UNSAFE = /[\p{Cc}\p{Zl}\p{Zp}\p{Bidi_Control}\p{Default_Ignorable_Code_Point}\p{Cs}]/gu;
-const escapeChar = (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`;
+const SHORT = { '\n': '\\n', '\r': '\\r', '\t': '\\t' };
+function escapeChar(c) {
+  const code = c.codePointAt(0);
+  return SHORT[c] ?? (code > 0xffff ? `\\u{${code.toString(16)}}` : `\\u${code.toString(16).padStart(4, '0')}`);
+}
 
 // `text` with everything that could break or disguise a log line escaped.
 function escapeLine(text) {
