@@ -244,6 +244,43 @@ function summary(samples, lost) {
   return { p50: at(0.5), p99: at(0.99), max: sorted.at(-1) ?? NaN, samples: sorted.length, lost };
 }
 
+// The honest client (honest-client.js) in a process of its own, signed in as `account`; resolves once
+// it times its round trips, with stop(), which resolves with their summary.
+async function honestClient(url, account) {
+  const child = spawn(process.execPath, [path.join(__dirname, 'honest-client.js'), url, account.name, account.token],
+    { stdio: ['pipe', 'pipe', 'inherit'] });
+  let out = '';
+  const lines = [];
+  let wake = null;
+  child.stdout.on('data', (d) => {
+    out += d;
+    const parts = out.split('\n');
+    out = parts.pop();
+    lines.push(...parts);
+    wake?.();
+  });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  const nextLine = async () => {
+    while (!lines.length) {
+      const woken = new Promise((resolve) => { wake = resolve; });
+      const code = await Promise.race([woken, exited.then((c) => ({ exited: c }))]);
+      if (code?.exited !== undefined && !lines.length) throw new Error(`the honest client exited (${code.exited})`);
+    }
+    return lines.shift();
+  };
+  if ((await nextLine()) !== 'ready') throw new Error('the honest client did not start');
+  let summary = null;
+  return {
+    async stop() {
+      if (summary) return summary;
+      child.stdin.write('stop\n');
+      summary = JSON.parse(await nextLine());
+      await exited;
+      return summary;
+    },
+  };
+}
+
 // A temporary folder for one case's database files, removed by the returned function.
 function tempDir() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ds-attack-'));
@@ -251,6 +288,7 @@ function tempDir() {
 }
 
 module.exports = {
-  startServerProcess, sampler, seedAccounts, readDatabase, connect, answer, answers, signIn, roundTrips, summary, tempDir, sleep,
+  startServerProcess, sampler, seedAccounts, readDatabase, connect, answer, answers, signIn, roundTrips, honestClient, summary,
+  tempDir, sleep,
   HONEST_ADDRESS,
 };

@@ -12,12 +12,13 @@
 //   node bench/attacks.js --only a,b --json F  some attacks; the results also as JSON in F
 //
 // Attackers connect from 127.0.0.x addresses of their own (loopback takes any), the honest client from
-// 127.0.0.1, so budgets per address tell them apart as they would on the internet.
+// 127.0.0.1, so budgets per address tell them apart as they would on the internet. The honest client
+// runs in a process of its own (honest-client.js), so the attackers' work here never delays it.
 const http = require('node:http');
 const path = require('node:path');
 const fs = require('node:fs');
 const {
-  startServerProcess, sampler, seedAccounts, readDatabase, connect, answer, answers, signIn, roundTrips, tempDir, sleep,
+  startServerProcess, sampler, seedAccounts, readDatabase, connect, answer, answers, signIn, honestClient, tempDir, sleep,
 } = require('./attack-kit');
 const { rawSocket } = require('../test/rawsocket');
 
@@ -173,9 +174,10 @@ const ATTACKS = [
       honest.close();
       await flood;
       const created = readDatabase(dbPath, (db) => db.prepare("SELECT count(*) AS n FROM users WHERE username LIKE 'sahte%'").get().n);
-      return { signUpsSent: total, accountsMade: created, honestSignIn: got?.data ? 'signed in' : answerText(got), honestSignInMs };
+      return { signUpsSent: total, accountsMade: created, budget: full ? 100 : 20, honestSignIn: got?.data ? 'signed in' : answerText(got),
+        honestSignInMs };
     },
-    expect: (o) => ({ 'no more accounts than the address budget (20 here)': o.accountsMade <= 20,
+    expect: (o) => ({ 'no more accounts than the address budget of an hour': o.accountsMade <= o.budget,
       'the honest sign-in is answered': o.honestSignIn === 'signed in' }),
   },
   {
@@ -434,16 +436,14 @@ async function runAttack(attack, { serverDir = path.join(__dirname, '..'), full 
   try {
     const [honestAccount] = seedAccounts(dbPath, ['durust']);
     await attack.setup?.(ctx);
-    const honest = await signIn(server.url, honestAccount);
-    const trips = roundTrips(honest);
+    const honest = await honestClient(server.url, honestAccount);
     const resources = sampler(server.pid);
     await sleep(300); // the honest client's quiet round trips
     const startMb = resources.current();
     resources.start();
     let measured = null;
     ctx.finishMeasuring = async () => {
-      measured ??= { server: resources.stop(), honest: await trips.stop() };
-      honest.close();
+      measured ??= { server: resources.stop(), honest: await honest.stop() };
       return measured;
     };
     const outcome = await attack.attack(ctx);
