@@ -238,10 +238,12 @@ function roundTrips(socket) {
   };
 }
 
+// Percentiles over every round trip sent, a lost one counting as longer than any (Infinity, shown as
+// more than the 10 s it was waited for).
 function summary(samples, lost) {
-  const sorted = [...samples].sort((a, b) => a - b);
+  const sorted = [...samples, ...Array(lost).fill(Infinity)].sort((a, b) => a - b);
   const at = (q) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : NaN);
-  return { p50: at(0.5), p99: at(0.99), max: sorted.at(-1) ?? NaN, samples: sorted.length, lost };
+  return { p50: at(0.5), p99: at(0.99), max: sorted.at(-1) ?? NaN, samples: samples.length, lost };
 }
 
 // The honest client (honest-client.js) in a process of its own, signed in as `account`; resolves once

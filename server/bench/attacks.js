@@ -457,7 +457,7 @@ async function runAttack(attack, { serverDir = path.join(__dirname, '..'), full 
   }
 }
 
-const ms = (v) => (Number.isFinite(v) ? v.toFixed(v < 10 ? 2 : 0) : '-');
+const ms = (v) => (v === Infinity ? '>10000' : Number.isFinite(v) ? v.toFixed(v < 10 ? 2 : 0) : '-');
 
 function formatResults(results) {
   const rows = results.map((r) => [r.name, ms(r.honest.p50), ms(r.honest.p99), `${r.honest.lost}/${r.honest.samples + r.honest.lost}`,

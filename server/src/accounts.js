@@ -254,6 +254,8 @@ function create(ctx) {
     return null;
   }
 
+  // A sign-up holds its address's slot only while it is checked, not while its password is hashed: it
+  // is a failure only when the name or address is taken (which the answer tells, as a sign-in does).
   async function signup(socket, payload) {
     if (!admitAttempt(socket)) return;
     const fromAddress = addressSlot(socket);
@@ -271,10 +273,10 @@ function create(ctx) {
       fromAddress.keep();
       return notify(socket, taken);
     }
+    fromAddress.free();
     const address = addressOf(socket);
     const made = signupSlots.take(address);
     if (!made) {
-      fromAddress.free();
       refusals.tell('warn', address, 'signup', `sign-up from ${address} (${socket.id}) refused: ` +
         `${config.signupLimitPerAddress} accounts were made from that address in the last hour`);
       return notify(socket, TEXT.tooManySignups);
@@ -282,26 +284,16 @@ function create(ctx) {
     let hash;
     try {
       hash = await hashes.run(address, () => hashPassword(p.password));
-    } catch (err) {
-      made.free();
-      fromAddress.free();
-      throw err;
-    }
-    try {
       q.insertUser.run(p.username, usernameKey, p.email, emailKey, p.namesurname, p.country, hash,
         config.startCoins, config.startTickets, clock());
     } catch (err) {
       made.free();
       // another sign-up took the name or address while the password was being hashed
-      if (err.code !== 'SQLITE_CONSTRAINT_UNIQUE') {
-        fromAddress.free();
-        throw err;
-      }
-      fromAddress.keep();
+      if (err.code !== 'SQLITE_CONSTRAINT_UNIQUE') throw err;
+      addressSlots.take(address)?.keep();
       return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
     }
     made.keep();
-    fromAddress.free();
     log.info(`new account ${quote(p.username)} from ${socket.id}`);
     socket.emit('signup', {});
   }

@@ -29,7 +29,7 @@ const SETTINGS = [
   { key: 'startTickets', name: 'START_TICKETS', kind: 'int', def: 10, min: 0, max: 1e9 },
   { key: 'teamPrice', name: 'TEAM_PRICE', kind: 'int', def: 500, min: 0, max: 1e9 },
   { key: 'signinLimitPerConnection', name: 'SIGNIN_LIMIT_PER_CONNECTION', kind: 'int', def: 10, min: 1, max: 1e6 },
-  { key: 'signinLimitPerAddress', name: 'SIGNIN_LIMIT_PER_ADDRESS', kind: 'int', def: 30, min: 1, max: 1e6 },
+  { key: 'signinLimitPerAddress', name: 'SIGNIN_LIMIT_PER_ADDRESS', kind: 'int', def: 100, min: 1, max: 1e6 },
   { key: 'signinLimitPerAccount', name: 'SIGNIN_LIMIT_PER_ACCOUNT', kind: 'int', def: 5, min: 1, max: 1e6 },
   { key: 'signinLimitWindow', name: 'SIGNIN_LIMIT_WINDOW', kind: 'number', def: 60, min: 0.01, max: 86400 },
   { key: 'signupLimitPerAddress', name: 'SIGNUP_LIMIT_PER_ADDRESS', kind: 'int', def: 100, min: 1, max: 1e6 },

@@ -69,8 +69,10 @@ describe('guesses are counted before the password is checked', () => {
 describe('sign-ups per address', () => {
   const form = (name) => ({ namesurname: 'Some One', username: name, password: 'secret', email: `${name}@example.com`, country: 'TR' });
 
+  // (a sign-up holds no slot of the failed attempts while its password is hashed: six at once pass a
+  // limit of two)
   test('at most the hour\'s budget of accounts from one address, however many are sent at once', () => withServer(
-    { signupLimitPerAddress: 3, signinLimitPerConnection: 100 }, async (server) => {
+    { signupLimitPerAddress: 3, signinLimitPerAddress: 2, signinLimitPerConnection: 100 }, async (server) => {
       const flood = await connect(server, { localAddress: '127.0.0.31' });
       for (let i = 0; i < 6; i++) flood.emit('signup', form(`flood${i}`));
       const got = [];

@@ -6,7 +6,7 @@ const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { ATTACKS, runAttack } = require('../bench/attacks');
 
-const ms = (v) => (Number.isFinite(v) ? v.toFixed(2) : '-');
+const ms = (v) => (v === Infinity ? '>10000' : Number.isFinite(v) ? v.toFixed(2) : '-');
 
 describe('attacks at a reduced size', { concurrency: 4 }, () => {
   for (const attack of ATTACKS) {
