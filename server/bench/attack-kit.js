@@ -276,7 +276,7 @@ async function honestClient(url, account) {
     async stop() {
       if (summary) return summary;
       child.stdin.write('stop\n');
-      summary = JSON.parse(await nextLine());
+      summary = JSON.parse(await nextLine(), (_key, v) => (v === 'Infinity' ? Infinity : v));
       await exited;
       return summary;
     },

@@ -15,7 +15,8 @@ async function main() {
     if (line.trim() !== 'stop') continue;
     const summary = await trips.stop();
     socket.close();
-    process.stdout.write(`${JSON.stringify(summary)}\n`);
+    // a lost round trip makes a percentile Infinity, which JSON has no number for
+    process.stdout.write(`${JSON.stringify(summary, (_key, v) => (v === Infinity ? 'Infinity' : v))}\n`);
     process.exit(0);
   }
 }

@@ -3,8 +3,8 @@
 // `eventRateLimit` events in one second the server stops reading that connection until the second
 // is over. The flooding client then waits on its own socket, and the relay ticks and the other
 // members' events are not held up behind its messages. The same for an address whose connections
-// together send more than its budget (budgets.js): each of them that sends past it waits for the
-// address's next second.
+// together send more than its budget (budgets.js): each of them that sends past it is read again at a
+// moment of its own in the address's next second.
 const WINDOW_MS = 1000;
 const LOG_EVERY_MS = 10000;
 
@@ -20,7 +20,8 @@ function watchInbound(ctx, socket) {
     }
     const addressUntil = budgets ? budgets.overEvents(socket.data.address, now) : 0;
     if (limit && ++state.count > limit && !state.timer) pauseReading(now, state.windowStart + WINDOW_MS, true);
-    else if (addressUntil && !state.timer) pauseReading(now, addressUntil, false);
+    // (each at a moment of its own in the next second, so that they do not all come back at once)
+    else if (addressUntil && !state.timer) pauseReading(now, addressUntil + Math.random() * WINDOW_MS, false);
     next();
   });
   // A paused socket would not read the close handshake either: resume it on the way out.
