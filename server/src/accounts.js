@@ -2,15 +2,18 @@
 // Accounts: sign-up, sign-in (by username or e-mail, password or remember-token), sign-out, and
 // the binding of a connection to its user that every other handler relies on.
 const crypto = require('node:crypto');
-const { promisify } = require('node:util');
 const { notify, TEXT } = require('./common');
-const { WindowCounter } = require('./ratelimit');
+const { WindowCounter, AttemptSlots } = require('./ratelimit');
+const { DropLog } = require('./droplog');
+const { HashQueue } = require('./hashqueue');
+const { hashPassword, verifyPassword, isCurrentHash } = require('./passwords');
 const { winRate } = require('./leagues');
-const { nameKey } = require('./names');
+const { nameKey, isVisibleText } = require('./names');
+const { quote } = require('./log');
 
-const scrypt = promisify(crypto.scrypt);
-const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 64 };
 const TOKENS_PER_USER = 10; // remember-tokens kept per account (one per device that signed in)
+const DAY_MS = 24 * 60 * 60 * 1000;
+const SIGNUP_WINDOW_MS = 60 * 60 * 1000; // SIGNUP_LIMIT_PER_ADDRESS counts the sign-ups of an hour
 
 const LIMITS = {
   nameSurname: [3, 64],
@@ -20,21 +23,6 @@ const LIMITS = {
   country: [1, 16],
 };
 
-async function hashPassword(password) {
-  const salt = crypto.randomBytes(16);
-  const hash = await scrypt(password, salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
-  return ['scrypt', SCRYPT.N, SCRYPT.r, SCRYPT.p, salt.toString('base64'), hash.toString('base64')].join('$');
-}
-
-async function verifyPassword(password, stored) {
-  const [kind, N, r, p, salt, hash] = stored.split('$');
-  if (kind !== 'scrypt') return false;
-  const expected = Buffer.from(hash, 'base64');
-  const actual = await scrypt(password, Buffer.from(salt, 'base64'), expected.length,
-    { N: Number(N), r: Number(r), p: Number(p), maxmem: 256 * Number(N) * Number(r) });
-  return crypto.timingSafeEqual(expected, actual);
-}
-
 const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
 
 // eslint-disable-next-line no-control-regex
@@ -43,18 +31,27 @@ const EMAIL = /^[^\s@]+@[^\s@]+$/;
 
 function create(ctx) {
   const { db, log, config } = ctx;
+  const clock = ctx.clock ?? Date.now;
   const sessions = new Map(); // user id -> the socket signed in as that user
   const windowMs = config.signinLimitWindow * 1000;
   const attemptsPerConnection = new WindowCounter(windowMs); // every attempt; forgotten at disconnect
-  const failuresPerAccount = new WindowCounter(windowMs); // wrong passwords
-  // failed attempts by remote address, kept across connections so that reconnecting starts no
-  // new count; successes are not counted, so many sign-ins from one address are never held up
-  const failuresPerAddress = new WindowCounter(windowMs);
+  // Sign-ins by password take a slot of their account and of their remote address before the hash
+  // is checked; a wrong password keeps both for the window, a right one gives them back. The address's
+  // slots are kept across connections, so reconnecting starts no new count; a sign-up refused as taken
+  // keeps one too (its answer tells whether an account exists, as a sign-in does).
+  const accountSlots = new AttemptSlots(windowMs, config.signinLimitPerAccount);
+  const addressSlots = new AttemptSlots(windowMs, config.signinLimitPerAddress);
+  const signupSlots = new AttemptSlots(SIGNUP_WINDOW_MS, config.signupLimitPerAddress); // accounts made per address
+  const hashes = new HashQueue();
+  const refusals = new DropLog(log); // refusals per address or account, a line every 10 s at most
+  const tokenIdleMs = config.rememberTokenIdleDays * DAY_MS;
   const pruneTimer = setInterval(() => {
     attemptsPerConnection.prune();
-    failuresPerAccount.prune();
-    failuresPerAddress.prune();
-  }, Math.max(windowMs, 1000));
+    accountSlots.prune();
+    addressSlots.prune();
+    signupSlots.prune();
+    refusals.prune();
+  }, Math.max(Math.min(windowMs, 60000), 1000));
   pruneTimer.unref();
 
   const q = {
@@ -63,7 +60,9 @@ function create(ctx) {
     byId: db.prepare('SELECT * FROM users WHERE id = ?'),
     insertUser: db.prepare(`INSERT INTO users (username, username_key, email, email_key, name_surname, country,
         password_hash, coins, tickets, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`),
-    findToken: db.prepare('SELECT id FROM remember_tokens WHERE user_id = ? AND token_hash = ?'),
+    findToken: db.prepare('SELECT id FROM remember_tokens WHERE user_id = ? AND token_hash = ? AND last_used_at >= ?'),
+    dropIdleTokens: db.prepare('DELETE FROM remember_tokens WHERE user_id = ? AND last_used_at < ?'),
+    upgradeHash: db.prepare('UPDATE users SET password_hash = ? WHERE id = ? AND password_hash = ?'),
     useToken: db.prepare('UPDATE remember_tokens SET last_used_at = ? WHERE id = ?'),
     insertToken: db.prepare('INSERT INTO remember_tokens (user_id, token_hash, created_at, last_used_at) VALUES (?, ?, ?, ?)'),
     pruneTokens: db.prepare(`DELETE FROM remember_tokens WHERE user_id = ? AND id NOT IN
@@ -98,7 +97,7 @@ function create(ctx) {
   // Counts one sign-in or sign-up attempt of this connection; false when it is over the limit.
   function admitAttempt(socket) {
     if (attemptsPerConnection.count(socket.id) >= config.signinLimitPerConnection) {
-      log.warn(`sign-in attempts of ${socket.id} over the limit`);
+      refusals.tell('warn', socket.id, 'attempts', `sign-in attempts of ${socket.id} over the limit`);
       notify(socket, TEXT.tooManyAttempts);
       return false;
     }
@@ -106,19 +105,18 @@ function create(ctx) {
     return true;
   }
 
-  // The remote address of the connection (an IPv4 address without its IPv6 mapping prefix).
-  const addressOf = (socket) => String(socket.handshake.address ?? '').replace(/^::ffff:/, '');
+  const addressOf = (socket) => socket.data.address;
 
-  // True (and answered) when the connection's address has failed too often in the window.
-  function addressBlocked(socket) {
+  // A slot of the connection's address for one attempt, or null (and answered) when the address has
+  // failed too often in the window.
+  function addressSlot(socket) {
     const address = addressOf(socket);
-    if (failuresPerAddress.count(address) < config.signinLimitPerAddress) return false;
-    log.warn(`sign-in or sign-up from ${address} (${socket.id}) refused: too many failed attempts from that address`);
+    const slot = addressSlots.take(address);
+    if (slot) return slot;
+    refusals.tell('warn', address, 'signin', `sign-in or sign-up from ${address} (${socket.id}) refused: too many failed attempts from that address`);
     notify(socket, TEXT.tooManyAttempts);
-    return true;
+    return null;
   }
-
-  const addressFailed = (socket) => failuresPerAddress.hit(addressOf(socket));
 
   // Ends the connection's session: leaves its room, forgets its remember-token, unbinds it.
   function endSession(socket, { revokeToken }) {
@@ -127,6 +125,7 @@ function create(ctx) {
     ctx.rooms.leave(socket);
     if (revokeToken && socket.data.tokenId != null) q.deleteToken.run(socket.data.tokenId);
     if (sessions.get(userId) === socket) sessions.delete(userId);
+    ctx.onlineCount.signedOut(socket);
     socket.data.userId = null;
     socket.data.tokenId = null;
     ctx.friends.statusChanged(userId);
@@ -140,7 +139,8 @@ function create(ctx) {
 
     // A valid remember-token signs in whatever the failures before it: it cannot be guessed, so
     // the limits only guard password attempts, and nobody can lock its owner out.
-    const remembered = row && password !== '' && password.length <= 256 ? q.findToken.get(row.id, sha256(password)) : undefined;
+    const remembered = row && password !== '' && password.length <= 256
+      ? q.findToken.get(row.id, sha256(password), clock() - tokenIdleMs) : undefined;
     if (remembered) {
       attemptsPerConnection.hit(socket.id);
       return complete(socket, row, password, remembered.id);
@@ -148,21 +148,40 @@ function create(ctx) {
 
     if (!admitAttempt(socket)) return;
     if (username === '' || password === '') return notify(socket, 'fillEmptyFields');
-    if (addressBlocked(socket)) return;
+    const fromAddress = addressSlot(socket);
+    if (!fromAddress) return;
     if (!row) {
-      addressFailed(socket);
+      fromAddress.keep();
       return notify(socket, 'usernameNotFound');
     }
-    if (failuresPerAccount.count(row.id) >= config.signinLimitPerAccount) {
-      log.warn(`sign-in to account ${row.id} refused: too many failed attempts`);
+    const forAccount = accountSlots.take(row.id);
+    if (!forAccount) {
+      fromAddress.free();
+      refusals.tell('warn', `account ${row.id}`, 'signin', `sign-in to account ${row.id} refused: too many failed attempts`);
       return notify(socket, TEXT.tooManyAttempts);
     }
-    if (password.length > LIMITS.password[1] || !(await verifyPassword(password, row.password_hash))) {
-      failuresPerAccount.hit(row.id);
-      addressFailed(socket);
-      return notify(socket, 'wrongPassword');
+    let right;
+    try {
+      right = password.length <= LIMITS.password[1] &&
+        await hashes.run(addressOf(socket), () => verifyPassword(password, row.password_hash));
+    } catch (err) {
+      forAccount.free();
+      fromAddress.free();
+      throw err;
     }
-    if (complete(socket, row, crypto.randomBytes(32).toString('base64url'), null)) failuresPerAccount.clear(row.id);
+    (right ? forAccount.free : forAccount.keep)();
+    (right ? fromAddress.free : fromAddress.keep)();
+    if (!right) return notify(socket, 'wrongPassword');
+    if (!complete(socket, row, crypto.randomBytes(32).toString('base64url'), null)) return;
+    accountSlots.clear(row.id);
+    q.dropIdleTokens.run(row.id, clock() - tokenIdleMs);
+    if (!isCurrentHash(row.password_hash)) await upgradeHash(socket, row, password);
+  }
+
+  // Stores the password of `row` again at the current cost (passwords.js), once it has been checked.
+  async function upgradeHash(socket, row, password) {
+    const hash = await hashes.run(addressOf(socket), () => hashPassword(password));
+    if (q.upgradeHash.run(hash, row.id, row.password_hash).changes) log.info(`password hash of user ${row.id} stored at the current cost`);
   }
 
   // Binds the connection to the account `row` and answers the sign-in. `tokenId` is the
@@ -187,7 +206,7 @@ function create(ctx) {
     }
 
     if (socket.data.userId != null && socket.data.userId !== row.id) endSession(socket, { revokeToken: false });
-    const now = Date.now();
+    const now = clock();
     if (tokenId === null) {
       tokenId = Number(q.insertToken.run(row.id, sha256(token), now, now).lastInsertRowid);
       q.pruneTokens.run(row.id, row.id, TOKENS_PER_USER);
@@ -202,6 +221,7 @@ function create(ctx) {
 
     socket.emit('signin', { data: userRecord(getUser(row.id), token) });
     ctx.friends.signedIn(socket, row.id);
+    ctx.onlineCount.signedIn(socket);
     return true;
   }
 
@@ -224,6 +244,7 @@ function create(ctx) {
     if (username.includes('@') || CONTROL.test(username) || CONTROL.test(namesurname) || CONTROL.test(country)) {
       return TEXT.usernameInvalid;
     }
+    if (![namesurname, username, email, country].every(isVisibleText)) return TEXT.hiddenCharacters;
     return null;
   }
 
@@ -233,31 +254,47 @@ function create(ctx) {
     return null;
   }
 
+  // A sign-up holds its address's slot only while it is checked, not while its password is hashed: it
+  // is a failure only when the name or address is taken (which the answer tells, as a sign-in does).
   async function signup(socket, payload) {
-    if (!admitAttempt(socket) || addressBlocked(socket)) return;
+    if (!admitAttempt(socket)) return;
+    const fromAddress = addressSlot(socket);
+    if (!fromAddress) return;
     const p = trimmedForm(payload);
     const problem = signupProblem(p);
-    if (problem) return notify(socket, problem);
+    if (problem) {
+      fromAddress.free();
+      return notify(socket, problem);
+    }
     const usernameKey = nameKey(p.username);
     const emailKey = nameKey(p.email);
     const taken = takenCode(usernameKey, emailKey);
     if (taken) {
-      addressFailed(socket); // the answer tells whether an account exists, as a sign-in does
+      fromAddress.keep();
       return notify(socket, taken);
     }
-    const hash = await hashPassword(p.password);
-    try {
-      q.insertUser.run(p.username, usernameKey, p.email, emailKey, p.namesurname, p.country, hash,
-        config.startCoins, config.startTickets, Date.now());
-    } catch (err) {
-      // another sign-up took the name or address while the password was being hashed
-      if (err.code === 'SQLITE_CONSTRAINT_UNIQUE') {
-        addressFailed(socket);
-        return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
-      }
-      throw err;
+    fromAddress.free();
+    const address = addressOf(socket);
+    const made = signupSlots.take(address);
+    if (!made) {
+      refusals.tell('warn', address, 'signup', `sign-up from ${address} (${socket.id}) refused: ` +
+        `${config.signupLimitPerAddress} accounts were made from that address in the last hour`);
+      return notify(socket, TEXT.tooManySignups);
     }
-    log.info(`new account "${p.username}" from ${socket.id}`);
+    let hash;
+    try {
+      hash = await hashes.run(address, () => hashPassword(p.password));
+      q.insertUser.run(p.username, usernameKey, p.email, emailKey, p.namesurname, p.country, hash,
+        config.startCoins, config.startTickets, clock());
+    } catch (err) {
+      made.free();
+      // another sign-up took the name or address while the password was being hashed
+      if (err.code !== 'SQLITE_CONSTRAINT_UNIQUE') throw err;
+      addressSlots.take(address)?.keep();
+      return notify(socket, takenCode(usernameKey, emailKey) ?? 'usernameInUse');
+    }
+    made.keep();
+    log.info(`new account ${quote(p.username)} from ${socket.id}`);
     socket.emit('signup', {});
   }
 

@@ -3,7 +3,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
-const { nameKey } = require('./names');
+const { nameKey, isVisibleText } = require('./names');
+const { quote } = require('./log');
 
 // A key that no stored username or e-mail key can hold: the placeholder of a row while the keys
 // are recomputed (usernames never hold control characters, e-mail keys always hold an "@").
@@ -34,6 +35,52 @@ function recomputeNameKeys(db, log) {
     return unique;
   };
   for (const row of rows) park.run(keyFor(row, 'username'), keyFor(row, 'email'), row.id);
+}
+
+// The keys of `keyColumn` for the rows of `table` (oldest first) from the names in `nameColumn`, as
+// nameKey (names.js) makes them now. A row whose key changes and meets an older row's gets
+// "<key> @<id>", as in step 5; only those new clashes are logged, so a key that step 5 already made
+// unique stays as it is, unlogged.
+function refoldKeys(db, log, table, nameColumn, keyColumn, what) {
+  const rows = db.prepare(`SELECT id, ${nameColumn} AS name, ${keyColumn} AS key FROM ${table} ORDER BY created_at, id`).all();
+  const park = db.prepare(`UPDATE ${table} SET ${keyColumn} = ? WHERE id = ?`);
+  const taken = new Map(); // key -> id of the row holding it
+  const keys = rows.map((row) => {
+    const key = nameKey(row.name);
+    if (!taken.has(key)) {
+      taken.set(key, row.id);
+      return key;
+    }
+    let unique = `${key} @${row.id}`;
+    for (let n = 2; taken.has(unique); n++) unique = `${key} @${row.id}.${n}`;
+    taken.set(unique, row.id);
+    if (unique !== row.key) {
+      log?.warn(`${what} ${row.id} shares its ${nameColumn} key ${quote(key)} with the older ${what} ${taken.get(key)}; ` +
+        `it gets the key ${quote(unique)}`);
+    }
+    return unique;
+  });
+  const changed = rows.map((row, i) => [row, keys[i]]).filter(([row, key]) => row.key !== key);
+  for (const [row] of changed) park.run(placeholderKey(row.id), row.id);
+  for (const [row, key] of changed) park.run(key, row.id);
+}
+
+// Step 9: the keys with NFKC, and a warning for each stored name that a new one could not be (hidden
+// characters: names.js). Those names are kept; their owners sign in with them as before.
+function refoldNamesWithNfkc(db, log) {
+  refoldKeys(db, log, 'users', 'username', 'username_key', 'account');
+  refoldKeys(db, log, 'users', 'email', 'email_key', 'account');
+  refoldKeys(db, log, 'teams', 'name', 'name_key', 'team');
+  for (const row of db.prepare('SELECT id, username, email, name_surname FROM users ORDER BY id').all()) {
+    for (const column of ['username', 'email', 'name_surname']) {
+      if (!isVisibleText(row[column])) {
+        log?.warn(`account ${row.id} keeps its ${column} ${quote(row[column])}, which holds characters a new one may not`);
+      }
+    }
+  }
+  for (const row of db.prepare('SELECT id, name FROM teams ORDER BY id').all()) {
+    if (!isVisibleText(row.name)) log?.warn(`team ${row.id} keeps its name ${quote(row.name)}, which holds characters a new one may not`);
+  }
 }
 
 // Each step runs once, in order, inside a transaction; schema_version records the last step done.
@@ -159,6 +206,37 @@ const MIGRATIONS = [
    );
    CREATE INDEX team_requests_order ON team_requests(team_id, created_at, user_id);
    CREATE INDEX team_requests_user ON team_requests(user_id);`,
+
+  // 9: username, e-mail and team name keys with NFKC (names.js); stored names a new one could not be are logged.
+  refoldNamesWithNfkc,
+
+  // 10: what keeps an inbox from being blocked (requestlimits.js): when a friend request was declined,
+  // the join requests a team declined (until the wait is over), and each sender's requests of the day.
+  `ALTER TABLE friend_requests ADD COLUMN answered_at INTEGER;
+   CREATE TABLE team_declines (
+     team_id     INTEGER NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+     user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     declined_at INTEGER NOT NULL,
+     PRIMARY KEY (team_id, user_id)
+   ) WITHOUT ROWID;
+   CREATE INDEX team_declines_age ON team_declines(declined_at);
+   CREATE TABLE request_counts (
+     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+     kind    TEXT    NOT NULL CHECK (kind IN ('friend', 'team')),
+     day     INTEGER NOT NULL,
+     count   INTEGER NOT NULL,
+     PRIMARY KEY (user_id, kind)
+   ) WITHOUT ROWID;`,
+
+  // 11: a match is written when it starts (matchrecord.js). state: 'running', 'finished' or 'aborted';
+  // while it runs, reason is '' and ended_at 0, and a member still playing has the result '' (an aborted
+  // match's members who had not left get 'a'). server: "pid:instance" of the process that runs it;
+  // paid: whether the member paid a ticket for it.
+  `ALTER TABLE matches ADD COLUMN state TEXT NOT NULL DEFAULT 'finished';
+   ALTER TABLE matches ADD COLUMN started_at INTEGER;
+   ALTER TABLE matches ADD COLUMN server TEXT;
+   ALTER TABLE match_players ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;
+   CREATE INDEX matches_running ON matches(state) WHERE state = 'running';`,
 ];
 
 function schemaVersion(db) {

@@ -2,7 +2,7 @@
 // The economy: disc skins (buying with coins, selecting an owned one), the daily reward with its
 // cycle of days and its doubling, the free ticket of a rewarded advert, and the house-advert
 // service's placements and the views it served (http.js answers the HTTP side).
-const { notify, sendCoinAndTicket, TEXT } = require('./common');
+const { notify, sendCoinAndTicket, TEXT, dayNumber } = require('./common');
 const { toWholeNumber } = require('./guard');
 
 // Price in coins of each disc, by disc number (the index of its picture in the client's "discs").
@@ -28,8 +28,6 @@ const PLACEMENTS = {
 const VIEW_SLACK_MS = 1000; // a view reported this much before its end still counts (clock and network)
 const VIEW_LIFETIME_MS = 15 * 60 * 1000; // a view not claimed within this is forgotten
 
-const DAY_MS = 24 * 60 * 60 * 1000;
-
 // The owned discs of a "bd" text ("0,4," holds 0 and 4).
 const ownedDiscs = (text) => text.split(',').filter((piece) => piece !== '');
 
@@ -44,8 +42,8 @@ function create(ctx) {
   const { db, log, config } = ctx;
   const clock = ctx.clock ?? Date.now;
   // The day number (whole days since the epoch) in the server's reward time zone.
-  const today = () => Math.floor((clock() + config.dailyTzOffsetMinutes * 60000) / DAY_MS);
-  const views = new Map(); // user id -> time (ms) the user's latest rewarded advert started
+  const today = () => dayNumber(clock(), config.dailyTzOffsetMinutes);
+  const views = new Map(); // user id -> { startedAt (ms), socketId, bound }: the user's rewarded view
 
   const q = {
     user: db.prepare('SELECT id, coins, tickets, disc, bought_discs FROM users WHERE id = ?'),
@@ -108,40 +106,63 @@ function create(ctx) {
     socket.emit('discSelect', { disc: String(disc) });
   }
 
-  // --- rewarded adverts: a claim needs a rewarded advert that this server served to the user and
-  // that has run for its whole length since; each view pays once.
+  // --- rewarded adverts: a claim needs a rewarded advert that this server served to the user, on the
+  // connection that claims, and that has run for its whole length since; each view pays once.
+  //
+  // A view started over the socket ("adViewStart") belongs to that connection: nobody else can start
+  // one for it. The HTTP start names its connection by the socket id, which every room record shows, so
+  // whoever knows it could send one: such a start never replaces a running view, so it cannot void one
+  // (a view ends only when it pays, expires, or its connection no longer holds the user's session).
 
-  function recordView(userId, placement) {
-    if (PLACEMENTS[placement]?.type !== 'rewarded') return;
-    const now = clock();
-    // views never claimed are forgotten, so the map holds at most the users of the last minutes
-    for (const [id, started] of views) if (now - started > VIEW_LIFETIME_MS) views.delete(id);
-    views.set(userId, now);
-    log.debug(`user ${userId} started a rewarded advert`);
+  function running(userId, now) {
+    const view = views.get(userId);
+    if (!view || now - view.startedAt > VIEW_LIFETIME_MS) return undefined;
+    const holder = ctx.accounts.sessionOf(userId);
+    return holder?.connected && holder.id === view.socketId ? view : undefined;
   }
 
-  function takeView(userId) {
-    const started = views.get(userId);
-    if (started === undefined) return false;
-    const ran = clock() - started;
-    if (ran > VIEW_LIFETIME_MS) {
-      views.delete(userId);
+  // Records a rewarded view of `userId` on the connection `socketId`; `bound`: started by that
+  // connection itself. False when a running view stands.
+  function recordView(userId, socketId, placement, bound) {
+    if (PLACEMENTS[placement]?.type !== 'rewarded') return true;
+    const now = clock();
+    // views never claimed are forgotten, so the map holds at most the users of the last minutes
+    for (const [id, view] of views) if (now - view.startedAt > VIEW_LIFETIME_MS) views.delete(id);
+    const current = running(userId, now);
+    if (current && !(bound && current.socketId === socketId)) {
+      log.debug(`user ${userId}: a rewarded advert started over HTTP while one runs; the running one stands`);
       return false;
     }
-    if (ran < config.adsRewardedSeconds * 1000 - VIEW_SLACK_MS) return false;
-    views.delete(userId);
+    views.set(userId, { startedAt: now, socketId, bound });
+    log.debug(`user ${userId} started a rewarded advert${bound ? '' : ' (told over HTTP)'}`);
     return true;
   }
 
-  // --- the daily reward
+  // Whether the user's view on `socket` has run its length (it is not used up).
+  function viewWatched(userId, socket) {
+    const now = clock();
+    const view = running(userId, now);
+    return Boolean(view && view.socketId === socket.id && now - view.startedAt >= config.adsRewardedSeconds * 1000 - VIEW_SLACK_MS);
+  }
 
-  const takeDaily = db.transaction((userId, day, state, x2) => {
+  function adViewStart(socket, p) {
+    recordView(socket.data.userId, socket.id, p.placement, true);
+  }
+
+  // --- the daily reward and the free tickets: what is owed is read inside the same immediate
+  // transaction that pays it, so two server processes on one database file cannot both pay it.
+
+  const takeDaily = db.transaction((userId, day, x2, watched) => {
+    const state = dailyState(userId, day);
+    if (!state.waiting) return { code: TEXT.dailyTaken };
+    if (x2 && config.dailyDoublings < 1) return { code: TEXT.doublingOff };
+    if (x2 && !watched) return { code: TEXT.adNotWatched };
     const reward = DAILY_CYCLE[state.day];
     const amount = reward.amount * (x2 ? 2 : 1);
     (reward.kind === 'coin' ? q.addCoins : q.addTickets).run(amount, userId);
     q.saveDaily.run(userId, day, state.day, x2 ? 1 : 0);
     const row = q.user.get(userId);
-    return reward.kind === 'coin' ? { coin: row.coins } : { ticket: row.tickets };
+    return { place: state.day, answer: reward.kind === 'coin' ? { coin: row.coins } : { ticket: row.tickets } };
   });
 
   function dailyTake(socket, p) {
@@ -150,33 +171,31 @@ function create(ctx) {
       log.warn(`"dailyTake" from ${socket.id} dropped: "id" does not name the signed-in user`);
       return;
     }
-    const day = today();
-    const state = dailyState(userId, day);
-    if (!state.waiting) return notify(socket, TEXT.dailyTaken);
     const x2 = p.x2 === true;
-    if (x2 && config.dailyDoublings < 1) return notify(socket, TEXT.doublingOff);
-    if (x2 && !takeView(userId)) return notify(socket, TEXT.adNotWatched);
-    const answer = takeDaily.immediate(userId, day, state, x2);
-    log.info(`user ${userId} took the daily reward of day ${state.day}${x2 ? ', doubled' : ''}`);
-    socket.emit('daily', answer);
+    const result = takeDaily.immediate(userId, today(), x2, x2 && viewWatched(userId, socket));
+    if (result.code) return notify(socket, result.code);
+    if (x2) views.delete(userId);
+    log.info(`user ${userId} took the daily reward of day ${result.place}${x2 ? ', doubled' : ''}`);
+    socket.emit('daily', result.answer);
   }
 
-  const earn = db.transaction((userId, day) => {
+  const earn = db.transaction((userId, day, watched) => {
+    const earned = q.ticketsEarned.get(userId, day)?.count ?? 0;
+    if (earned >= config.freeTicketsPerDay) return { code: TEXT.ticketLimit };
+    if (!watched) return { code: TEXT.adNotWatched };
     q.forgetTicketDays.run(userId, day);
     q.earnTicket.run(userId, day);
     q.addTickets.run(config.ticketReward, userId);
-    return q.user.get(userId);
+    return { earned: earned + 1, row: q.user.get(userId) };
   });
 
   function earnTicket(socket) {
     const userId = socket.data.userId;
-    const day = today();
-    const earned = q.ticketsEarned.get(userId, day)?.count ?? 0;
-    if (earned >= config.freeTicketsPerDay) return notify(socket, TEXT.ticketLimit);
-    if (!takeView(userId)) return notify(socket, TEXT.adNotWatched);
-    const row = earn.immediate(userId, day);
-    log.info(`user ${userId} earned a ticket by an advert (${earned + 1} today)`);
-    sendCoinAndTicket(socket, row.coins, row.tickets);
+    const result = earn.immediate(userId, today(), viewWatched(userId, socket));
+    if (result.code) return notify(socket, result.code);
+    views.delete(userId);
+    log.info(`user ${userId} earned a ticket by an advert (${result.earned} today)`);
+    sendCoinAndTicket(socket, result.row.coins, result.row.tickets);
   }
 
   // --- the advertising service's HTTP side (http.js)
@@ -197,9 +216,9 @@ function create(ctx) {
       if (gameId !== config.adsGameId || !PLACEMENTS[placement]) return false;
       const socket = ctx.io.sockets.sockets.get(session);
       const userId = socket?.data.userId;
-      const socketAddress = String(socket?.handshake.address ?? '').replace(/^::ffff:/, '');
+      const socketAddress = socket?.data.address;
       if (userId == null || socketAddress !== address) return false;
-      recordView(userId, placement);
+      recordView(userId, session, placement, false);
       return true;
     },
   };
@@ -211,6 +230,7 @@ function create(ctx) {
       discBuy: [discRules, discBuy],
       dailyTake: [{ fields: { id: 'id', day: 'number?', x2: 'boolean?' }, auth: true }, dailyTake],
       earnTicket: [{ payload: 'optional', fields: { myID: 'id?' }, auth: true, myID: true }, earnTicket],
+      adViewStart: [{ fields: { placement: 'string', myID: 'id?' }, auth: true, myID: true }, adViewStart],
     },
     dailyState: (userId) => dailyState(userId),
     ads,

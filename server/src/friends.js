@@ -7,6 +7,7 @@ const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
 const { winRate } = require('./leagues');
 const { nameKey } = require('./names');
+const { requestLimits } = require('./requestlimits');
 
 const FRIEND_LIMIT = 30; // friends per user: the friends screen has 30 rows
 const WAITING_LIMIT = 100; // unanswered requests a user can hold
@@ -33,7 +34,7 @@ const SQL = {
   request: 'SELECT status FROM friend_requests WHERE from_id = ? AND to_id = ?',
   putRequest: `INSERT INTO friend_requests (from_id, to_id, status, created_at) VALUES (?, ?, '${PENDING}', ?)
       ON CONFLICT (from_id, to_id) DO UPDATE SET status = '${PENDING}', created_at = excluded.created_at`,
-  declineRequest: `UPDATE friend_requests SET status = '${DECLINED}' WHERE from_id = ? AND to_id = ?`,
+  declineRequest: `UPDATE friend_requests SET status = '${DECLINED}', answered_at = ? WHERE from_id = ? AND to_id = ?`,
   deleteRequest: 'DELETE FROM friend_requests WHERE from_id = ? AND to_id = ?',
   waiting: `SELECT r.from_id AS id, u.username AS name FROM friend_requests r JOIN users u ON u.id = r.from_id
       WHERE r.to_id = ? AND r.status = '${PENDING}' ORDER BY r.created_at, r.from_id LIMIT ${WAITING_LIMIT}`,
@@ -76,6 +77,7 @@ function create(ctx) {
   const me = (socket) => ctx.accounts.userOf(socket);
   const liveSocket = (userId) => ctx.accounts.sessionOf(userId);
   const friendCount = (userId) => q.friendCount.get(userId).n;
+  const limits = requestLimits(ctx);
 
   function statusOf(userId) {
     const socket = liveSocket(userId);
@@ -144,8 +146,13 @@ function create(ctx) {
     if (q.request.get(target.id, user.id)?.status === PENDING) return notify(socket, TEXT.friendRequestWaitingForYou);
     const problem = limitProblem(user.id, target.id);
     if (problem) return notify(socket, problem);
+    if (limits.friendDeclinedRecently(user.id, target.id)) return notify(socket, TEXT.declinedWait);
     if (q.waitingCount.get(target.id).n >= WAITING_LIMIT) return notify(socket, TEXT.theirRequestsFull);
-    q.putRequest.run(user.id, target.id, Date.now());
+    if (limits.overDailyCap('friend', user.id)) return notify(socket, TEXT.requestCap);
+    db.transaction(() => {
+      q.putRequest.run(user.id, target.id, Date.now());
+      limits.countSent('friend', user.id);
+    })();
     log.info(`user ${user.id} asked user ${target.id} to be friends`);
     notify(socket, 'friendInvitationSent');
     liveSocket(target.id)?.emit('friendRequest', { id: user.id, name: user.username });
@@ -173,7 +180,7 @@ function create(ctx) {
     const user = me(socket);
     const fromId = toWholeNumber(p.friendID);
     if (q.request.get(fromId, user.id)?.status !== PENDING) return notify(socket, answeredCode(fromId, user.id));
-    q.declineRequest.run(fromId, user.id);
+    q.declineRequest.run(limits.now(), fromId, user.id);
     socket.emit('friendDeclined', { id: fromId });
   }
 

@@ -1,17 +1,19 @@
 'use strict';
 // The guard every event handler runs inside: it checks the payload's shape, the sign-in and the
-// sender's "myID", and turns a handler's exception (or rejected promise) into one log line.
+// sender's "myID", hands the handler only the fields its rules name, and turns a handler's exception
+// (or rejected promise) into a line of the connection's drop log.
 const { notify } = require('./common');
 const { DropLog } = require('./droplog');
 
-// One log of dropped messages per connection, so a flood of malformed ones writes a line every 10 s,
-// not one a message; it goes with the connection.
+// One log of dropped messages per connection, so a flood of malformed (or failing) ones writes a
+// line every 10 s, not one a message; it goes with the connection.
 const dropLogs = new WeakMap();
-function dropped(ctx, socket, event, why) {
+function dropLogOf(ctx, socket) {
   let drops = dropLogs.get(socket);
   if (!drops) dropLogs.set(socket, (drops = new DropLog(ctx.log)));
-  drops.drop(socket.id, event, why);
+  return drops;
 }
+const dropped = (ctx, socket, event, why) => dropLogOf(ctx, socket).drop(socket.id, event, why);
 
 const KINDS = {
   string: (v) => typeof v === 'string',
@@ -26,28 +28,42 @@ function isPlainObject(v) {
   return typeof v === 'object' && v !== null && !Array.isArray(v);
 }
 
-// Returns a short description of what is wrong with `payload`, or null when it fits `rules`.
-// rules.payload: 'object' (required object), 'none' (anything, ignored), 'optional' (object or
-// nothing); rules.fields: { key: 'kind' or 'kind?' } for required and optional keys.
-function payloadProblem(payload, rules) {
+// A field's rule: 'kind' (required), 'kind?' (optional) or 'kind~' (optional, and a value of another
+// kind reads as missing: for requests that answer whatever they are sent).
+function fieldRule(want) {
+  const mark = want.at(-1);
+  if (mark === '?' || mark === '~') return { kind: want.slice(0, -1), optional: true, lenient: mark === '~' };
+  return { kind: want, optional: false, lenient: false };
+}
+
+// Checks `payload` against `rules`: { problem } (a short description of what is wrong) or { payload },
+// what the handler gets: a new object with only the fields the rules name, so a handler never reads a
+// field that has no rule.
+// rules.payload: 'object' (required object), 'none' (anything, ignored: the handler gets nothing),
+// 'optional' (object or nothing); rules.fields: { key: rule } (see fieldRule).
+function checkPayload(payload, rules) {
   const mode = rules.payload ?? 'object';
-  if (mode === 'none') return null;
+  if (mode === 'none') return { payload: undefined };
   if (payload === undefined || payload === null) {
-    return mode === 'optional' ? null : 'no payload';
+    return mode === 'optional' ? { payload: undefined } : { problem: 'no payload' };
   }
-  if (!isPlainObject(payload)) return `payload is ${Array.isArray(payload) ? 'an array' : typeof payload}, not an object`;
+  if (!isPlainObject(payload)) return { problem: `payload is ${Array.isArray(payload) ? 'an array' : typeof payload}, not an object` };
+  const fields = {};
   for (const [key, want] of Object.entries(rules.fields ?? {})) {
-    const optional = want.endsWith('?');
-    const kind = optional ? want.slice(0, -1) : want;
-    const value = payload[key];
+    const { kind, optional, lenient } = fieldRule(want);
+    const value = Object.hasOwn(payload, key) ? payload[key] : undefined;
     if (value === undefined) {
-      if (!optional) return `missing "${key}"`;
+      if (!optional) return { problem: `missing "${key}"` };
       continue;
     }
-    if (!KINDS[kind](value)) return `"${key}" is ${describe(value)}, expected ${kind}`;
+    if (KINDS[kind](value)) fields[key] = value;
+    else if (!lenient) return { problem: `"${key}" is ${describe(value)}, expected ${kind}` };
   }
-  return null;
+  return { payload: fields };
 }
+
+// A short description of what is wrong with `payload`, or null when it fits `rules`.
+const payloadProblem = (payload, rules) => checkPayload(payload, rules).problem ?? null;
 
 function describe(value) {
   if (value === null) return 'null';
@@ -56,8 +72,10 @@ function describe(value) {
   return `a ${typeof value}`;
 }
 
+// A number or a decimal text as a whole number; NaN for anything else (never converts an object,
+// which could throw).
 function toWholeNumber(v) {
-  const n = typeof v === 'number' ? v : Number(v);
+  const n = typeof v === 'number' ? v : typeof v === 'string' ? Number(v) : NaN;
   return Number.isFinite(n) ? Math.trunc(n) : NaN;
 }
 
@@ -67,13 +85,12 @@ function toWholeNumber(v) {
 //   badNotice: notification code sent when the payload is malformed (default: nothing is sent)
 function guard(ctx, socket, event, rules, handler) {
   const { log } = ctx;
-  const fail = (err) => log.error(`handler "${event}" failed for ${socket.id}:`, err);
+  const fail = (err) => dropLogOf(ctx, socket).failed(socket.id, event, err);
   return (...args) => {
     // no answer of this protocol is an acknowledgement, so an ack callback is ignored
     if (typeof args[args.length - 1] === 'function') args.pop();
-    const payload = args[0];
     try {
-      const problem = payloadProblem(payload, rules);
+      const { problem, payload } = checkPayload(args[0], rules);
       if (problem) {
         dropped(ctx, socket, event, problem);
         if (rules.badNotice) notify(socket, rules.badNotice);
@@ -98,4 +115,4 @@ function guard(ctx, socket, event, rules, handler) {
   };
 }
 
-module.exports = { guard, payloadProblem, isPlainObject, toWholeNumber };
+module.exports = { guard, checkPayload, payloadProblem, isPlainObject, toWholeNumber };

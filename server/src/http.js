@@ -5,6 +5,8 @@
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
+const { quote } = require('./log');
+const { httpOutputFull } = require('./outbound');
 
 const ASSETS = path.join(__dirname, '..', 'assets');
 // Fixed tables: request paths are never joined into file paths.
@@ -34,16 +36,20 @@ function loadPictures(log) {
   return pictures;
 }
 
-function sendJson(res, status, value) {
+// full(bytes): whether the connection cannot take an answer that long (it is then closed).
+function sendJson(res, status, value, full) {
   const body = Buffer.from(JSON.stringify(value));
+  if (full(body.length)) return;
   res.writeHead(status, { 'Content-Type': 'application/json; charset=utf-8', 'Content-Length': body.length,
     'Cache-Control': 'no-store' });
   res.end(body);
 }
 
+const STATUS_TEXT = { 404: 'not found\n', 429: 'too many requests\n' };
+
 function sendStatus(res, status) {
   res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8' });
-  res.end(status === 404 ? 'not found\n' : '');
+  res.end(STATUS_TEXT[status] ?? '');
 }
 
 // A query parameter as text, or '' when missing or too long to be real.
@@ -52,10 +58,14 @@ function param(url, name) {
   return v.length <= MAX_QUERY_VALUE ? v : '';
 }
 
-// ads(): the economy module's advertising side (economy.js), asked at request time.
-function createRequestHandler(log, ads) {
+// ads(): the economy module's advertising side (economy.js), asked at request time. config: the
+// settings; budgets: the address budgets (budgets.js) every request counts in; addressOf(req): the
+// address a request speaks for (address.js).
+function createRequestHandler(log, ads, { config, budgets, addressOf }) {
   const pictures = loadPictures(log);
   return (req, res) => {
+    const address = addressOf(req);
+    if (budgets.overEvents(address)) return sendStatus(res, 429);
     let url;
     try {
       url = new URL(req.url || '/', 'http://server');
@@ -70,20 +80,21 @@ function createRequestHandler(log, ads) {
         res.end();
         return;
       }
+      const body = req.method === 'HEAD' ? undefined : picture.body;
+      if (httpOutputFull(config, log, req, res, body?.length ?? 0, address)) return;
       res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': picture.body.length, ...caching });
-      res.end(req.method === 'HEAD' ? undefined : picture.body);
+      res.end(body);
       return;
     }
     if (url.pathname === '/ads/placements' && req.method === 'GET') {
       const placements = ads().placements(param(url, 'game'));
-      if (!placements) log.warn(`advert placements asked for the unknown game ${JSON.stringify(param(url, 'game'))}`);
+      if (!placements) log.warn(`advert placements asked for the unknown game ${quote(param(url, 'game'))}`);
       // a placement whose creative cannot be served is not offered
       const offered = (placements ?? []).filter((p) => pictures.has(p.creative));
-      return sendJson(res, 200, { placements: offered });
+      return sendJson(res, 200, { placements: offered }, (bytes) => httpOutputFull(config, log, req, res, bytes, address));
     }
     if (url.pathname === '/ads/views' && req.method === 'POST') {
       req.resume(); // the request carries nothing in its body
-      const address = String(req.socket.remoteAddress ?? '').replace(/^::ffff:/, '');
       const started = ads().startView({ gameId: param(url, 'game'), placement: param(url, 'placement'),
         session: param(url, 'session'), address });
       return sendStatus(res, started ? 204 : 403);

@@ -9,6 +9,7 @@ const { notify, TEXT: COMMON } = require('./common');
 const { toWholeNumber } = require('./guard');
 const { SQL: FRIEND_SQL } = require('./friends');
 const { SIDE_SIZE } = require('./rooms');
+const { quote } = require('./log');
 
 const PARTY_SIDE = 'red'; // the side an inviter's friends gather on in a new special room
 
@@ -150,7 +151,7 @@ function create(ctx) {
       return notify(socket, TEXT.invitationNotFound);
     }
     if (p.rname !== invitation.rname) {
-      log.warn(`"matchInviteAccept" of user ${user.id} names room "${p.rname.slice(0, 64)}"; the invitation's is used`);
+      log.warn(`"matchInviteAccept" of user ${user.id} names room ${quote(p.rname)}; the invitation's is used`);
     }
     if (!q.areFriends.get(user.id, inviterId)) return notify(socket, TEXT.notFriends);
     const inviter = liveSocket(inviterId);
@@ -174,7 +175,7 @@ function create(ctx) {
   function joinInvited(socket, user, name) {
     const room = ctx.rooms.rooms.get(name);
     if (!room || room.special !== 1 || room.state !== WAITING || room.host !== user.id) {
-      log.info(`user ${user.id} may not join room "${name.slice(0, 64)}" by name`);
+      log.info(`user ${user.id} may not join room ${quote(name)} by name`);
       return notify(socket, COMMON.roomNotFound);
     }
     if (sideFull(room, PARTY_SIDE)) return notify(socket, TEXT.roomFull);

@@ -3,6 +3,8 @@
 // tables the client shows.
 const { toWholeNumber } = require('./guard');
 const { notify } = require('./common');
+const { TokenBuckets } = require('./ratelimit');
+const { DropLog } = require('./droplog');
 
 const TOP_LEAGUE = 1;
 const BOTTOM_LEAGUE = 25;
@@ -50,30 +52,84 @@ function validLeague(value) {
   return n >= TOP_LEAGUE && n <= BOTTOM_LEAGUE ? n : null;
 }
 
+// Tables are kept once built, until the database changes: a write of this process (SQLite's
+// total_changes) or a commit of another process on the same file (its data_version). A flood of reads
+// then costs a copy, not a query; at most one query follows each write.
+class TableCache {
+  constructor(db) {
+    this.changes = db.prepare('SELECT total_changes()').pluck();
+    this.version = db.prepare('PRAGMA data_version').pluck();
+    this.stamp = null;
+    this.tables = new Map(); // "users 7" / "teams 7" -> rows
+  }
+
+  get(key, build) {
+    const stamp = `${this.changes.get()} ${this.version.get()}`;
+    if (stamp !== this.stamp) {
+      this.tables.clear();
+      this.stamp = stamp;
+    }
+    let rows = this.tables.get(key);
+    if (!rows) this.tables.set(key, (rows = build()));
+    return rows;
+  }
+}
+
+// A burst of this many times the rate is allowed (a person flicking through the leagues).
+const TABLE_BURST = 4;
+
 function create(ctx) {
-  const { db } = ctx;
+  const { db, config, log } = ctx;
   const q = {
     users: db.prepare(TABLE_SQL.users),
     teams: db.prepare(TABLE_SQL.teams),
     team: db.prepare('SELECT league FROM teams WHERE id = ?'),
   };
-  const userTable = (league) => q.users.all(league);
-  const teamTable = (league) => q.teams.all(league);
+  const cache = new TableCache(db);
+  const userTable = (league) => cache.get(`users ${league}`, () => q.users.all(league));
+  const teamTable = (league) => cache.get(`teams ${league}`, () => q.teams.all(league));
+
+  // Table reads have a rate of their own, per connection and per address, well under the events a
+  // second any connection may send; past it a read is dropped (with a line in the log now and then).
+  const perConnection = new TokenBuckets(config.tableReadsPerSecond, config.tableReadsPerSecond * TABLE_BURST);
+  const perAddress = new TokenBuckets(config.tableReadsPerAddress, config.tableReadsPerAddress * TABLE_BURST);
+  const drops = new DropLog(log);
+  const pruneTimer = setInterval(() => {
+    perConnection.prune();
+    perAddress.prune();
+    drops.prune();
+  }, 10000);
+  pruneTimer.unref();
+  function tableRead(socket, event) {
+    const now = Date.now();
+    if (!perConnection.take(socket.id, now)) {
+      drops.drop(socket.id, event, `more than ${config.tableReadsPerSecond} table reads a second`);
+      return false;
+    }
+    if (!perAddress.take(socket.data.address, now)) {
+      drops.drop(socket.id, event, `its address ${socket.data.address} reads more than ${config.tableReadsPerAddress} tables a second`);
+      return false;
+    }
+    return true;
+  }
 
   // The user's own league as the server holds it: the client's "le" is never refreshed after a
   // promotion, so its "leagueID" is not trusted.
   function userLeagues(socket) {
+    if (!tableRead(socket, 'userLeagues')) return;
     const user = ctx.accounts.userOf(socket);
     socket.emit('userLeagues', { data: userTable(user.league) });
   }
 
   // Any league by its number; one that does not exist has nobody in it, which the client shows.
   function allLeagues(socket, p) {
+    if (!tableRead(socket, 'allLeagues')) return;
     const league = validLeague(p.leagueID);
     socket.emit('allLeagues', { data: league === null ? [] : userTable(league) });
   }
 
   function teamLeagues(socket) {
+    if (!tableRead(socket, 'teamLeagues')) return;
     const user = ctx.accounts.userOf(socket);
     const team = user.team_id === -1 ? undefined : q.team.get(user.team_id);
     if (!team) return notify(socket, 'youAreNotInTeam');
@@ -81,6 +137,7 @@ function create(ctx) {
   }
 
   function allTeamLeagues(socket, p) {
+    if (!tableRead(socket, 'allTeamLeagues')) return;
     const league = validLeague(p.leagueID);
     socket.emit('allTeamLeagues', { data: league === null ? [] : teamTable(league) });
   }
@@ -88,15 +145,23 @@ function create(ctx) {
   return {
     handlers: {
       userLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true, myID: true }, userLeagues],
-      allLeagues: [{}, allLeagues],
+      // any "leagueID" is answered: one that is no league (or no number) has nobody in it
+      allLeagues: [{ fields: { leagueID: 'id~' } }, allLeagues],
       // "myID" of this request is the user's team number, not the user
       teamLeagues: [{ fields: { leagueID: 'id?', myID: 'id?' }, auth: true }, teamLeagues],
-      allTeamLeagues: [{}, allTeamLeagues],
+      allTeamLeagues: [{ fields: { leagueID: 'id~' } }, allTeamLeagues],
     },
+    onDisconnect(socket) {
+      drops.forget(socket.id);
+    },
+    close() {
+      clearInterval(pruneTimer);
+    },
+    tableRead,
   };
 }
 
 module.exports = {
-  name: 'leagues', create, winRate, pushResult, standingAfter, TABLE_SQL, TABLE_ROWS,
+  name: 'leagues', create, TableCache, winRate, pushResult, standingAfter, TABLE_SQL, TABLE_ROWS,
   PROMOTION_POINTS, RELEGATED_START, TOP_LEAGUE, BOTTOM_LEAGUE,
 };

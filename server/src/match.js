@@ -4,7 +4,6 @@
 // within its bounds (matchbounds.js) and judged against what the server knows of the pitch
 // (matchpitch.js) and its own clock (matchclock.js); each member's events are rate limited
 // (matchlimits.js).
-const { standingAfter, pushResult } = require('./leagues');
 const { MatchClock } = require('./matchclock');
 const { MemberLimits } = require('./matchlimits');
 const { DropLog } = require('./droplog');
@@ -46,17 +45,9 @@ function outcome(side, red, blue) {
 const scoreText = (v) => (typeof v === 'string' && /^\d{1,6}$/.test(v)) || (Number.isInteger(v) && v >= 0);
 
 function create(ctx) {
-  const { io, log, config, db } = ctx;
+  const { io, log, config } = ctx;
   const active = new Set(); // rooms whose match is running
   const matchLength = config.matchLength ?? DEFAULT_MATCH_LENGTH;
-  const q = {
-    user: db.prepare('SELECT * FROM users WHERE id = ?'),
-    result: db.prepare(`UPDATE users SET wins = wins + ?, losses = losses + ?, draws = draws + ?, games = games + 1,
-        last_matches = ?, league = ?, league_points = ? WHERE id = ?`),
-    insertMatch: db.prepare(`INSERT INTO matches (room, red_goals, blue_goals, reported_red, reported_blue, reason, ended_at)
-        VALUES (?, ?, ?, ?, ?, ?, ?)`),
-    insertPlayer: db.prepare('INSERT INTO match_players (match_id, user_id, side, result) VALUES (?, ?, ?, ?)'),
-  };
 
   // Relay tick: every room with fresh reports gets one "OnGameData" per tick.
   // (timers cannot wait longer than 2^31 - 1 ms; a longer tick would fire every millisecond)
@@ -71,10 +62,12 @@ function create(ctx) {
     }
   }, tickMs) : null;
 
-  function begin(room) {
+  // `matchId`: the match's row (matchrecord.js), written when the room started.
+  function begin(room, matchId) {
     const now = Date.now();
     const places = ['red', 'blue'].flatMap((side) => room[side].map((m, index) => ({ id: m.id, side, index })));
     room.match = {
+      id: matchId,
       ready: new Set(),
       goals: { red: 0, blue: 0 },
       players: new Map(), // socket id -> latest player record since the last relay
@@ -451,15 +444,6 @@ function create(ctx) {
     clearTimeout(match.timers.kickOff);
   }
 
-  function recordResult(userId, side, result, match) {
-    const user = q.user.get(userId);
-    if (!user) return;
-    const standing = standingAfter({ league: user.league, points: user.league_points }, result);
-    q.result.run(result === 'w' ? 1 : 0, result === 'l' ? 1 : 0, result === 'd' ? 1 : 0,
-      pushResult(user.last_matches, result), standing.league, standing.points, userId);
-    match.results.push({ userId, side, result });
-  }
-
   // How long the match ran from "allPlayerReady" and how many reports a second each member sent, for
   // whoever runs the server ("" before the start).
   function matchFigures(room) {
@@ -482,15 +466,10 @@ function create(ctx) {
     stopTimers(match);
     discardReports(match);
     const { red, blue } = match.goals;
-    db.transaction(() => {
-      for (const side of ['red', 'blue']) {
-        for (const m of room[side]) recordResult(m.userId, side, winners ? (side === winners ? 'w' : 'l') : outcome(side, red, blue), match);
-      }
-      const matchId = Number(q.insertMatch.run(room.name, red, blue, reported?.red ?? null, reported?.blue ?? null,
-        reason, Date.now()).lastInsertRowid);
-      for (const r of match.results) q.insertPlayer.run(matchId, r.userId, r.side, r.result);
-      ctx.teams.recordMatch(match.results, match.goals);
-    })();
+    const outcomes = ['red', 'blue'].flatMap((side) => room[side].map((m) => ({
+      userId: m.userId, side, result: winners ? (side === winners ? 'w' : 'l') : outcome(side, red, blue),
+    })));
+    match.results.push(...ctx.matchRecords.finish(match.id, outcomes, match.results, match.goals, reported, reason));
     log.info(`${room.name} ended (${reason}) ${red}:${blue}${matchFigures(room)}`);
   }
 
@@ -512,7 +491,8 @@ function create(ctx) {
       }
       return;
     }
-    db.transaction(() => recordResult(member.userId, side, 'l', match))();
+    const left = ctx.matchRecords.leaver(match.id, member.userId, side);
+    if (left) match.results.push(left);
     if (room.size === 0) return finish(room, 'abandoned');
     if (room.red.length === 0 || room.blue.length === 0) {
       return finish(room, 'walkover', null, room.red.length ? 'red' : 'blue');
@@ -529,18 +509,20 @@ function create(ctx) {
   }
 
   const memberOnly = { payload: 'none' };
+  // the six number texts of a kick (matchbounds.js bounds their values)
+  const kickRules = { fields: { vx: 'string', vy: 'string', px: 'string', py: 'string', sx: 'string', sy: 'string' } };
   return {
     handlers: {
       playerReady: [{ fields: { r: 'string' } }, playerReady],
       allPlayerReady: [memberOnly, allPlayerReady],
       gameData: [{ fields: { player: 'object', ball: 'object' } }, gameData],
-      throwBall: [{}, kick('throwBall')],
-      throwBallPass: [{}, kick('throwBallPass')],
+      throwBall: [kickRules, kick('throwBall')],
+      throwBallPass: [kickRules, kick('throwBallPass')],
       goal: [{ fields: { side: 'string' } }, goal],
       // events without a payload are relayed with none, whatever the sender attached
       goalFinish: [memberOnly, goalFinish],
       disableLeftRight: [memberOnly, disableLeftRight],
-      timeUp: [{ fields: { status: 'id' } }, timeUp],
+      timeUp: [{ fields: { status: 'id', redGoal: 'id?', blueGoal: 'id?' } }, timeUp],
     },
     close() {
       if (relayTimer) clearInterval(relayTimer);

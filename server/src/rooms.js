@@ -54,8 +54,6 @@ function create(ctx) {
   const rooms = new Map(); // name -> Room, oldest first
   let sequence = 0;
   const q = {
-    charge: db.prepare('UPDATE users SET tickets = tickets - 1 WHERE id = ? AND tickets > 0'),
-    balance: db.prepare('SELECT coins, tickets FROM users WHERE id = ?'),
     teamName: db.prepare('SELECT name FROM teams WHERE id = ?'),
   };
 
@@ -155,12 +153,13 @@ function create(ctx) {
     if (room.state !== WAITING || room.red.length === 0 || room.blue.length === 0 || !rooms.has(room.name)) return;
     room.state = PLAYING;
     for (const m of room.members) ctx.friends.statusChanged(m.userId);
-    db.transaction(() => room.members.forEach((m) => q.charge.run(m.userId)))();
+    // the tickets and the match's row in one transaction (matchrecord.js)
+    const { matchId, balances } = ctx.matchRecords.open(room);
     for (const m of room.members) {
-      const { coins, tickets } = q.balance.get(m.userId);
+      const { coins, tickets } = balances.get(m.userId);
       sendCoinAndTicket(m.socket, coins, tickets);
     }
-    ctx.match.begin(room);
+    ctx.match.begin(room, matchId);
     log.info(`${room.name} starts, ${room.red.length}v${room.blue.length}`);
     io.to(room.ioRoom).emit('roomUpdate', { room: room.record() });
   }

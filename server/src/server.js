@@ -4,16 +4,21 @@
 const http = require('node:http');
 const { Server } = require('socket.io');
 const { loadConfig } = require('./config');
-const { createLogger } = require('./log');
+const { createLogger, quote } = require('./log');
 const { openDatabase } = require('./db');
 const { createRequestHandler } = require('./http');
 const { guard } = require('./guard');
 const { watchInbound } = require('./inbound');
+const { requestAddress } = require('./address');
+const { AddressBudgets } = require('./budgets');
+const { boundOutbound } = require('./outbound');
+const { OnlineCount } = require('./onlinecount');
 
 const DOMAINS = [
   require('./accounts'),
   require('./friends'),
   require('./training'),
+  require('./matchrecord'),
   require('./rooms'),
   require('./invitations'),
   require('./match'),
@@ -29,18 +34,24 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   const config = loadConfig(env, settings);
   const log = logger ?? createLogger(config.logLevel);
   const db = openDatabase(config.dbPath, log);
+  const budgets = new AddressBudgets(config, log);
+  const addressOf = (req) => requestAddress(req, config.trustProxy);
   // the advertising service's routes reach the economy module once it exists
   let ctx = null;
-  const httpServer = http.createServer(createRequestHandler(log, () => ctx.economy.ads));
+  const httpServer = http.createServer(createRequestHandler(log, () => ctx.economy.ads, { config, budgets, addressOf }));
   const io = new Server(httpServer, {
     pingInterval: config.pingIntervalMs,
     pingTimeout: config.pingTimeoutMs,
     maxHttpBufferSize: config.maxPayloadBytes,
     serveClient: false,
+    // a handshake past the address's budget of connections is refused before it costs anything
+    allowRequest: (req, callback) => callback(null, budgets.admits(addressOf(req))),
   });
+  io.engine.on('connection', (conn) => budgets.opened(conn, addressOf(conn.request)));
 
   // What every domain module sees. Modules reach each other through it (ctx.rooms, ctx.match ...).
-  ctx = { config, log, db, io, clock, shuttingDown: false };
+  const onlineCount = new OnlineCount(io);
+  ctx = { config, log, db, io, clock, budgets, onlineCount, shuttingDown: false };
   const domains = DOMAINS.map((domain) => {
     const module = domain.create(ctx);
     ctx[domain.name] = module;
@@ -48,24 +59,22 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   });
 
   const known = new Set(domains.flatMap((m) => Object.keys(m.handlers ?? {})));
-  let connected = 0;
-  const broadcastOnlineCount = () => io.emit('onlineCount', { c: connected });
-
   io.on('connection', (socket) => {
     socket.data.userId = null;
-    connected++;
+    socket.data.address = addressOf(socket.request);
     watchInbound(ctx, socket);
-    log.debug(`connection ${socket.id} (${connected} connected)`);
+    boundOutbound(ctx, socket);
+    log.debug(`connection ${socket.id} from ${socket.data.address} (${onlineCount.count + 1} connected)`);
     for (const module of domains) {
       for (const [event, [rules, handler]] of Object.entries(module.handlers ?? {})) {
         socket.on(event, guard(ctx, socket, event, rules, handler));
       }
     }
     socket.onAny((event) => {
-      if (!known.has(event)) log.debug(`unknown event ${JSON.stringify(String(event).slice(0, 64))} from ${socket.id} ignored`);
+      if (!known.has(event)) log.debug(`unknown event ${quote(event)} from ${socket.id} ignored`);
     });
     socket.on('disconnect', (reason) => {
-      connected--;
+      onlineCount.closed();
       log.debug(`disconnect ${socket.id}: ${reason}`);
       // later modules depend on earlier ones (rooms on accounts), so leave in reverse order
       for (const module of [...domains].reverse()) {
@@ -75,9 +84,8 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
           log.error(`disconnect clean-up failed for ${socket.id}:`, err);
         }
       }
-      if (!ctx.shuttingDown) broadcastOnlineCount();
     });
-    broadcastOnlineCount();
+    onlineCount.opened(socket);
   });
 
   let address = null;
@@ -99,6 +107,8 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
     ctx.shuttingDown = true;
     stopping = new Promise((resolve) => {
       for (const module of domains) module.close?.();
+      budgets.close();
+      onlineCount.close();
       // io.close disconnects every socket and closes the HTTP server
       io.close(() => {
         db.close();

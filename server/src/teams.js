@@ -5,7 +5,9 @@
 // names: a "teamID" must be the sender's own team, and only its owner manages it.
 const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
-const { nameKey } = require('./names');
+const { nameKey, isVisibleText } = require('./names');
+const { quote } = require('./log');
+const { requestLimits } = require('./requestlimits');
 const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
 const TEAM_SIZE = 30; // members, owner included
@@ -30,6 +32,7 @@ function nameProblem(name) {
   if (length < NAME_LENGTH[0]) return 'teamNameMin3Character';
   if (length > NAME_LENGTH[1]) return TEXT.teamNameTooLong;
   if (CONTROL.test(name)) return TEXT.teamNameInvalid;
+  if (!isVisibleText(name)) return TEXT.teamNameHidden;
   return null;
 }
 
@@ -51,6 +54,7 @@ function teamOutcome(entries) {
 
 function create(ctx) {
   const { db, log, config } = ctx;
+  const limits = requestLimits(ctx);
   const q = {
     user: db.prepare('SELECT id, username, coins, team_id, last_matches FROM users WHERE id = ?'),
     team: db.prepare('SELECT * FROM teams WHERE id = ?'),
@@ -131,12 +135,26 @@ function create(ctx) {
     const { user, team } = own;
     const named = teamID === undefined ? team.id : toWholeNumber(teamID);
     if (team.owner_id !== user.id || named !== team.id) {
-      log.warn(`"${event}" from user ${user.id} refused: ${named !== team.id ? `team ${String(teamID).slice(0, 20)} is not his` : 'not the owner'}`);
+      log.warn(`"${event}" from user ${user.id} refused: ${named !== team.id ? `team ${quote(teamID, 20)} is not his` : 'not the owner'}`);
       notify(socket, TEXT.ownerOnly);
       return undefined;
     }
     return team;
   }
+
+  // The coins are read inside the immediate transaction that charges them (two server processes on one
+  // database file cannot both spend them); { code } when refused, else { teamId, coins, owners }.
+  const createTeam = db.transaction((userId, name, key, icon, now) => {
+    const user = q.user.get(userId);
+    if (user.team_id !== -1) return { code: 'youAreInTeam' };
+    if (q.teamByKey.get(key)) return { code: 'teamNameInUse' };
+    if (user.coins < config.teamPrice) return { code: 'notEnoughCoin' };
+    const teamId = Number(q.insertTeam.run(name, key, icon, user.id, now).lastInsertRowid);
+    q.charge.run(config.teamPrice, user.id, config.teamPrice);
+    q.join.run(teamId, now, user.id);
+    const owners = dropRequestsOf(user.id);
+    return { teamId, coins: q.user.get(user.id).coins, owners };
+  });
 
   function teamCreate(socket, p) {
     const user = q.user.get(socket.data.userId);
@@ -146,22 +164,11 @@ function create(ctx) {
     if (problem) return notify(socket, problem);
     const icon = iconNumber(p.teamIcon);
     if (icon === null) return notify(socket, 'pleaseSelectTeamIcon');
-    const key = nameKey(name);
-    if (q.teamByKey.get(key)) return notify(socket, 'teamNameInUse');
-    if (user.coins < config.teamPrice) return notify(socket, 'notEnoughCoin');
-    const now = Date.now();
-    let teamId;
-    let owners;
-    db.transaction(() => {
-      teamId = Number(q.insertTeam.run(name, key, icon, user.id, now).lastInsertRowid);
-      if (q.charge.run(config.teamPrice, user.id, config.teamPrice).changes !== 1) throw new Error('coins changed');
-      q.join.run(teamId, now, user.id);
-      owners = dropRequestsOf(user.id);
-    })();
-    for (const team of owners) tellWaiting(team);
-    const coins = q.user.get(user.id).coins;
-    log.info(`user ${user.id} created team ${teamId} "${name}" for ${config.teamPrice} coins`);
-    socket.emit('teamCreate', { data: { id: teamId, coin: coins, tl: BOTTOM_LEAGUE } });
+    const result = createTeam.immediate(user.id, name, nameKey(name), icon, Date.now());
+    if (result.code) return notify(socket, result.code);
+    for (const team of result.owners) tellWaiting(team);
+    log.info(`user ${user.id} created team ${result.teamId} ${quote(name)} for ${config.teamPrice} coins`);
+    socket.emit('teamCreate', { data: { id: result.teamId, coin: result.coins, tl: BOTTOM_LEAGUE } });
   }
 
   function teamShow(socket) {
@@ -180,6 +187,8 @@ function create(ctx) {
   }
 
   function teamList(socket) {
+    // a hundred small queries: it counts as a table read (leagues.js)
+    if (!ctx.leagues.tableRead(socket, 'teamList')) return;
     socket.emit('teamList', { data: q.list.all().map((r) => summary(q.team.get(r.id))) });
   }
 
@@ -198,9 +207,14 @@ function create(ctx) {
     if (!team) return notify(socket, 'teamNotFound');
     if (q.memberCount.get(team.id).c >= TEAM_SIZE) return notify(socket, 'teamFull');
     if (q.request.get(team.id, user.id)) return notify(socket, 'alreadySentRequest');
+    if (limits.teamDeclinedRecently(team.id, user.id)) return notify(socket, TEXT.declinedWait);
     if (q.requestCount.get(user.id).c >= REQUESTS_PER_USER) return notify(socket, TEXT.tooManyJoinRequests);
     if (q.waitingCount.get(team.id).c >= WAITING_PER_TEAM) return notify(socket, TEXT.teamWaitingFull);
-    q.insertRequest.run(team.id, user.id, Date.now());
+    if (limits.overDailyCap('team', user.id)) return notify(socket, TEXT.requestCap);
+    db.transaction(() => {
+      q.insertRequest.run(team.id, user.id, Date.now());
+      limits.countSent('team', user.id);
+    })();
     notify(socket, TEXT.joinRequestSent);
     tellWaiting(team);
   }
@@ -234,6 +248,7 @@ function create(ctx) {
     if (!team) return;
     const userId = toWholeNumber(p.userID);
     if (q.deleteRequest.run(team.id, userId).changes === 0) return notify(socket, TEXT.requestNotFound);
+    limits.teamDeclined(team.id, userId);
     socket.emit('teamDecline', { userID: userId });
     // the declined user's copy names himself, and his client leaves it at that
     tell(userId, 'teamDecline', { userID: userId });
@@ -257,7 +272,7 @@ function create(ctx) {
       q.leaveAll.run(team.id);
       q.deleteTeam.run(team.id);
     })();
-    log.info(`team ${team.id} "${team.name}" dismissed`);
+    log.info(`team ${team.id} ${quote(team.name)} dismissed`);
     for (const id of members) if (id !== except) tell(id, 'teamDismiss', { waiting: '' });
   }
 

@@ -71,15 +71,27 @@ describe('online count and training', () => {
   before(async () => { server = await startServer(); });
   after(() => server.stop());
 
-  test('"onlineCount" goes to every connection whenever the count changes', async () => {
+  test('"onlineCount": once to a new connection, then at most once a second to the signed-in ones when it changed', async () => {
     const a = await connect(server);
     assert.equal(JSON.stringify(await a.next('onlineCount')), '{"c":1}');
-    const b = await connect(server);
-    assert.equal(JSON.stringify(await b.next('onlineCount')), '{"c":2}');
-    assert.equal(JSON.stringify(await a.next('onlineCount')), '{"c":2}');
-    b.close();
-    assert.equal(JSON.stringify(await a.next('onlineCount')), '{"c":1}');
-    a.close();
+    const { client: b } = await signedIn(server, 'counted');
+    assert.deepEqual(b.history.filter((e) => e === 'onlineCount'), ['onlineCount'], 'its own count when it opened');
+    const told = []; // [ms, count] as b hears them
+    b.socket.on('onlineCount', ({ c }) => told.push([Date.now(), c]));
+    // four more come and two of them go: a message a second at most, and the count at the end
+    const churn = await Promise.all([1, 2, 3, 4].map(() => connect(server)));
+    churn[0].close();
+    churn[1].close();
+    await wait(2500);
+    assert.ok(told.length >= 1 && told.at(-1)[1] === 4, JSON.stringify(told));
+    for (let i = 1; i < told.length; i++) assert.ok(told[i][0] - told[i - 1][0] >= 950, JSON.stringify(told));
+    assert.ok(told.every(([, c], i) => i === 0 || c !== told[i - 1][1]), 'only when it changed');
+    await a.none('onlineCount', 0); // signed out: only its own count when it opened
+    // the count it knows is told again at sign-in only when it has changed
+    a.emit('signin', { type: 0, username: 'counted', password: 'wrong' });
+    await a.next('notification');
+    await a.none('onlineCount', 0);
+    for (const c of [a, b, churn[2], churn[3]]) c.close();
   });
 
   test('training is answered to the sender only; starting needs a sign-in, leaving does not', async () => {

@@ -71,7 +71,7 @@ describe('friendships', () => {
     b.client.close();
   });
 
-  test('a declined request can be told apart from a missing one and may be sent again', async () => {
+  test('a declined request can be told apart from a missing one and is not sent again at once', async () => {
     const a = await signedIn(server, 'redA');
     const c = await signedIn(server, 'redC');
     await c.client.request('friendRequest', { username: 'redA', myID: c.user.id });
@@ -82,8 +82,8 @@ describe('friendships', () => {
       assert.equal(await a.client.request(event, { friendID: String(c.user.id), myID: a.user.id }), 'alreadyDeclined');
     }
     await c.client.none('friendDeclined'); // the sender is not told
-    assert.equal(await c.client.request('friendRequest', { username: 'redA', myID: c.user.id }), 'friendInvitationSent');
-    assert.equal((await a.client.next('friendRequest')).id, c.user.id);
+    assert.equal(await c.client.request('friendRequest', { username: 'redA', myID: c.user.id }), TEXT.declinedWait);
+    await a.client.none('friendRequest');
     a.client.close();
     c.client.close();
   });

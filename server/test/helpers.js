@@ -33,8 +33,9 @@ async function startServer(settings = {}, { clock } = {}) {
 }
 
 class TestClient {
-  constructor(url) {
-    this.socket = io(url, { transports: ['websocket'], forceNew: true, reconnection: false });
+  // options: more socket.io-client options (a localAddress to connect from, extraHeaders ...)
+  constructor(url, options = {}) {
+    this.socket = io(url, { transports: ['websocket'], forceNew: true, reconnection: false, ...options });
     this.queue = []; // { event, payload } not yet taken by a test
     this.waiters = [];
     this.history = []; // every event name received, in arrival order
@@ -116,8 +117,8 @@ class TestClient {
   }
 }
 
-async function connect(server) {
-  return new TestClient(server.url).connected();
+async function connect(server, options) {
+  return new TestClient(server.url, options).connected();
 }
 
 let serial = 0;

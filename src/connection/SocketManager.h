@@ -80,6 +80,10 @@ class SocketManager final : public engine::Component {
     void MatchInviteAccept(std::int32_t id, const std::string& name, const std::string& rname);
     void DailyTake(bool x2);
     void EarnTicket();
+    // An advert of `placement` starts showing: told over this connection, which the server binds a
+    // rewarded view to (the HTTP report of the advertising service names the connection by its
+    // public socket id only).
+    void AdViewStart(const std::string& placement);
 
     // After a match: asks for the signed-in user's own profile ("userInfo" about himself), whose answer
     // refreshes the user record's match figures (UserManager::TakeOwnProfile). Sent only on a connection

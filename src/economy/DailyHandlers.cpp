@@ -1,4 +1,5 @@
-// The daily reward and the rewarded-advert ticket: the two requests and the "daily" answer.
+// The daily reward and the rewarded-advert ticket: their requests, the start of an advert, and the
+// "daily" answer.
 #include <spdlog/spdlog.h>
 
 #include "connection/EventPayload.h"
@@ -29,6 +30,15 @@ void SocketManager::DailyTake(bool x2) {
 
 void SocketManager::EarnTicket() {
     SendMyIdOnly("earnTicket");
+}
+
+void SocketManager::AdViewStart(const std::string& placement) {
+    auto id = MyId("adViewStart");
+    if (!id) return;
+    net::Json payload = net::Json::object();
+    payload["placement"] = placement;
+    payload["myID"] = *id;
+    Send("adViewStart", payload);
 }
 
 void SocketManager::OnDaily(const net::Json& e) {

@@ -208,6 +208,9 @@ void HouseAdsService::Show(std::string_view placement) {
 }
 
 void HouseAdsService::ReportViewStart(const Placement& p) {
+    // Over the game connection first: a rewarded view is bound to it. The HTTP report stays for a
+    // server that only knows that one.
+    if (SocketManager::Instance) SocketManager::Instance->AdViewStart(p.name);
     std::string session = SocketManager::Instance ? SocketManager::Instance->SocketId() : std::string();
     if (viewReports_.size() >= kMaxViewReports) {
         spdlog::warn("ads: the service has not answered the start of \"{}\"; no longer waiting for it",

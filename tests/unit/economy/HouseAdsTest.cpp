@@ -291,6 +291,31 @@ TEST_F(HouseAdsTest, TheOverlayCountsDownTheInterstitialSkipsOnlyAfterItsDelayTh
     EXPECT_EQ(app->scenes().active().FindActive("AdOverlay"), nullptr);
 }
 
+TEST_F(HouseAdsTest, AnAdvertThatStartsIsToldOverTheGameConnectionAndOverHttp) {
+    http.Set("/ads/placements", {200, List("/ads/creatives/v.png", "/ads/creatives/v.png")});
+    http.Set("/ads/creatives/v.png", {200, png});
+    http.Set("/ads/views", {204, ""});
+    HouseAdsService ads(http.url());
+    ads.Initialize("0000000", false);
+    ASSERT_TRUE(PollUntil(ads, [&] { return ads.IsReady("rewardedVideo"); }));
+    ads.Show("rewardedVideo");  // nobody signed in: nothing goes over the connection
+    ads.overlay()->FindDeep("AdCloseBtn")->GetComponent<engine::Button>()->Click();
+    app->Frame(0.02f);
+    EXPECT_TRUE(socket->Emits().empty());
+    ServerSignsIn(UserRecord());
+    app->Frame(0.02f);
+    socket->ClearEmits();
+    ads.Show("rewardedVideo");
+    EXPECT_EQ(socket->Emits(),
+              std::vector<std::string>{R"(42["adViewStart",{"placement":"rewardedVideo","myID":12}])"});
+    ASSERT_TRUE(PollUntil(ads, [&] {
+        int views = 0;
+        for (auto& r : http.requests())
+            views += r.starts_with("POST /ads/views?game=0000000&placement=rewardedVideo");
+        return views == 2;
+    }));
+}
+
 TEST_F(HouseAdsTest, AServiceThatNeverAnswersTheViewStartsHoldsOnlyTheNewestFewOfThem) {
     using Route = testsupport::LocalHttpServer::Route;
     testsupport::LocalHttpServer silent;
