@@ -304,7 +304,7 @@ function create(ctx) {
     pitch.setBall(bounded.ball, now);
     // A kick is a touch: a kicker whose client did not end the kick-off first has it ended for it, so
     // the other side is never held out of a ball in play.
-    if (kickOff) endKickOff(room);
+    if (kickOff) endKickOff(room, `${socket.id} kicked without a touch before`);
     relay(room, event, bounded.kick);
   };
 
@@ -370,11 +370,12 @@ function create(ctx) {
     // first, while this one was on its way) changes nothing and is no fault.
     if (!kickOff) return log.debug(`"disableLeftRight" from ${socket.id}: no kick-off is pending`);
     if (room.sideOf(socket.id) !== kickOff) return drop(room, socket, 'disableLeftRight', `the kick-off belongs to ${kickOff}`);
-    endKickOff(room);
+    endKickOff(room, `${socket.id} touched the ball`);
   }
 
-  function endKickOff(room) {
+  function endKickOff(room, how) {
     clearTimeout(room.match.timers.kickOff);
+    log.info(`${room.name}: ${room.match.kickOff}'s kick-off taken, ${how}`);
     room.match.kickOff = null;
     relay(room, 'disableLeftRight');
   }
@@ -387,8 +388,7 @@ function create(ctx) {
     if (!config.kickOffWait) return;
     match.timers.kickOff = setTimeout(() => guarded(room, () => {
       if (match.finished || !match.kickOff || !match.clock.playing(Date.now())) return;
-      log.info(`${room.name}: ${match.kickOff} did not take its kick-off in ${config.kickOffWait} s; the server ends it`);
-      endKickOff(room);
+      endKickOff(room, `not in ${config.kickOffWait} s, so the server ended it`);
     }), ms);
   }
 

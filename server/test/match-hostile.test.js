@@ -259,7 +259,7 @@ describe('kick-offs', () => {
     assert.deepEqual(await relayedTo(blue), [], 'within the wait');
     await wait(250);
     assert.deepEqual(await relayedTo(blue), ['disableLeftRight'], 'past the wait');
-    assert.ok(server.logLines.some((l) => l.includes('red did not take its kick-off in 0.4 s')));
+    assert.ok(server.logLines.some((l) => l.includes("red's kick-off taken, not in 0.4 s, so the server ended it")));
     await ballAt(red, KICKS.blue.px);
     blue.client.emit('throwBall', KICKS.blue);
     assert.deepEqual(await relayedTo(red), ['throwBall']);

@@ -110,7 +110,8 @@ TEST(KickOff, TheScoringSideWaitsOutTheOthersKickOffAndAHostileMemberCannotTakeI
         }
         Json hostile = Get(*person, hostileDisc);
         ASSERT_FALSE(InBluesGround(hostile["position"])) << "sample " << samples << ": " << hostile.dump();
-        ASSERT_TRUE(person->Shown("//rightStart")) << "sample " << samples;
+        ASSERT_TRUE(person->Shown("//rightStart")) << "sample " << samples << "\n"
+                                                   << e2e::ReadFile(server.LogPath());
         ++samples;
         person->Send(Json{{"cmd", "wait"}, {"seconds", 0.1}});
     }
