@@ -185,17 +185,20 @@ void SocketManager::OnTeamBanish(const net::Json&) {
 }
 
 void SocketManager::OnTeamDismiss(const net::Json& e) {
-    EventPayload p("teamDismiss", e);
     net::Json* user = Record("teamDismiss");
     if (!user) return;
-    // "waiting" matters only to a record that keeps a join-request list.
-    bool keepsList = user->is_object() && user->contains("tw");
-    const std::string* waiting = keepsList ? p.String("waiting") : nullptr;
-    if (!p.ok()) return;
+    // The team is gone whatever else the event carries.
     (*user)["t"] = -1;
     if (Team::Instance) Team::Instance->TeamDismiss();
-    if (!keepsList) return;
-    (*user)["tw"] = *waiting;
+    // "waiting" matters only to a record that keeps a join-request list; without a text the list stays.
+    if (!user->contains("tw")) return;
+    const net::Json* waiting = e.is_object() && e.contains("waiting") ? &e["waiting"] : nullptr;
+    if (!waiting || !waiting->is_string()) {
+        spdlog::warn("server event \"teamDismiss\": {}; the join-request list stays as it was",
+                     waiting ? "\"waiting\" is not a text" : "no \"waiting\" text");
+        return;
+    }
+    (*user)["tw"] = waiting->get<std::string>();
     RefreshWaitingBadges();
 }
 
