@@ -90,9 +90,10 @@ function create(ctx) {
 
   const waitingText = (teamId) => idList(q.waitingIds.all(teamId).map((r) => r.id));
 
-  // "teamRequest" with the team's whole join-request list, to its owner.
+  // "teamRequest" with the team's whole join-request list, to its owner, named as such ("to"): an heir
+  // learns from it that the team is his now.
   function tellWaiting(team) {
-    tell(team.owner_id, 'teamRequest', { waiting: waitingText(team.id) });
+    tell(team.owner_id, 'teamRequest', { waiting: waitingText(team.id), to: team.owner_id });
   }
 
   // Drops every join request of `userId` (he has a team now); the owners of those teams get their
@@ -161,7 +162,8 @@ function create(ctx) {
     for (const team of owners) tellWaiting(team);
     const coins = q.user.get(user.id).coins;
     log.info(`user ${user.id} created team ${teamId} "${name}" for ${config.teamPrice} coins`);
-    socket.emit('teamCreate', { data: { id: teamId, coin: coins, tl: BOTTOM_LEAGUE } });
+    // "to": the creator owns the team, so his client counts its join requests from now on
+    socket.emit('teamCreate', { data: { id: teamId, coin: coins, tl: BOTTOM_LEAGUE, to: user.id } });
   }
 
   function teamShow(socket) {

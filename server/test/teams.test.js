@@ -58,7 +58,8 @@ describe('teams', () => {
     a.client.emit('teamCreate', { teamName: ' Kartallar İzmir ', teamIcon: '4', myID: a.user.id });
     const created = await a.client.next('teamCreate');
     const teamId = created.data.id;
-    assert.equal(JSON.stringify(created), `{"data":{"id":${teamId},"coin":${a.user.co - PRICE},"tl":25}}`);
+    // "to": the creator owns it from now on
+    assert.equal(JSON.stringify(created), `{"data":{"id":${teamId},"coin":${a.user.co - PRICE},"tl":25,"to":${a.user.id}}}`);
     assert.equal(userRow(a.user.id).coins, a.user.co - PRICE);
     assert.equal(teamRow(teamId).name, 'Kartallar İzmir', 'stored trimmed');
     assert.equal(await a.client.request('teamCreate', { teamName: 'İkinci', teamIcon: '1', myID: a.user.id }), 'youAreInTeam');
@@ -72,7 +73,7 @@ describe('teams', () => {
     // join requests: a notice to the asker, the whole list to the owner, no second request
     b.client.emit('teamJoin', { myID: b.user.id, teamID: String(teamId) });
     assert.equal((await b.client.next('notification')).msg, 'KATILMA İSTEĞİN GÖNDERİLDİ');
-    assert.equal(JSON.stringify(await a.client.next('teamRequest')), `{"waiting":"${b.user.id},"}`);
+    assert.equal(JSON.stringify(await a.client.next('teamRequest')), `{"waiting":"${b.user.id},","to":${a.user.id}}`);
     assert.equal(await b.client.request('teamJoin', { myID: b.user.id, teamID: String(teamId) }), 'alreadySentRequest');
     assert.equal(await b.client.request('teamJoin', { myID: b.user.id, teamID: '999999' }), 'teamNotFound');
     c.client.emit('teamJoin', { myID: c.user.id, teamID: String(teamId) });
@@ -202,7 +203,7 @@ describe('teams', () => {
     await second.client.next('teamRequest');
     first.client.emit('teamAccept', { teamID: String(firstTeam), userID: String(asker.user.id) });
     await first.client.next('teamAccept');
-    assert.equal(JSON.stringify(await second.client.next('teamRequest')), '{"waiting":""}');
+    assert.equal(JSON.stringify(await second.client.next('teamRequest')), `{"waiting":"","to":${second.user.id}}`);
     assert.equal(await second.client.request('teamAccept', { teamID: String(secondTeam), userID: String(asker.user.id) }),
       'KATILMA İSTEĞİ BULUNAMADI');
     for (const p of [first, second, asker]) p.client.close();
@@ -225,8 +226,8 @@ describe('teams', () => {
     owner.client.emit('teamLeave', { myID: owner.user.id });
     assert.equal(JSON.stringify(await owner.client.next('teamLeave')), '{}');
     assert.equal(teamRow(teamId).owner_id, members[0].user.id);
-    assert.equal(JSON.stringify(await members[0].client.next('teamRequest')), `{"waiting":"${waiting.user.id},"}`,
-      'the new owner gets the waiting list');
+    assert.equal(JSON.stringify(await members[0].client.next('teamRequest')),
+      `{"waiting":"${waiting.user.id},","to":${members[0].user.id}}`, 'the new owner gets the waiting list and is named owner');
     assert.equal((await signInAgain(server, members[0])).to, members[0].user.id);
 
     members[1].client.emit('teamLeave', { myID: members[1].user.id });

@@ -109,12 +109,14 @@ void SocketManager::TeamLeave() {
 void SocketManager::OnTeamCreate(const net::Json& e) {
     EventPayload p("teamCreate", e);
     const net::Json* data = p.Object("data");
-    std::optional<std::int32_t> team, coin, league;
+    std::optional<std::int32_t> team, coin, league, owner;
     if (data) {
         EventPayload fields(p, *data, "\"data\"");
         team = fields.Int("id");
         coin = fields.Int("coin");
         league = fields.Int("tl");
+        // a server that names the owner (the creator) lets the badges count his join requests at once
+        if (fields.Has("to")) owner = fields.Int("to");
     }
     if (!p.ok()) return;
     net::Json* user = Record("teamCreate");
@@ -122,6 +124,10 @@ void SocketManager::OnTeamCreate(const net::Json& e) {
     (*user)["t"] = *team;
     (*user)["co"] = *coin;
     (*user)["tl"] = *league;
+    if (owner) {
+        (*user)["to"] = *owner;
+        RefreshWaitingBadges();
+    }
     if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification("teamCreated");
 }
 
@@ -162,10 +168,13 @@ void SocketManager::OnTeamDecline(const net::Json& e) {
 void SocketManager::OnTeamRequest(const net::Json& e) {
     EventPayload p("teamRequest", e);
     const std::string* waiting = p.String("waiting");
+    // "to": the owner the list is for, the user himself (an heir learns so that the team is his now)
+    std::optional<std::int32_t> owner = p.Has("to") ? p.Int("to") : std::nullopt;
     if (!p.ok()) return;
     net::Json* user = Record("teamRequest");
     if (!user) return;
     (*user)["tw"] = *waiting;
+    if (owner) (*user)["to"] = *owner;
     RefreshWaitingBadges();
 }
 

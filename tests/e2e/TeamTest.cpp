@@ -57,8 +57,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     options.env = {{"TEAM_PRICE", std::to_string(kPrice)}};
     testsupport::TestServer server(options);
     ASSERT_TRUE(server.Start()) << server.Error();
-    std::string dirA = e2e::TempDir("team-a");
-    auto a = e2e::RealTimeClient(server.Url(), dirA);
+    auto a = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-a"));
     auto b = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-b"));
     auto c = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-c"));
     std::string nameA = Unique("kaptan"), nameB = Unique("oyuncu"), nameC = Unique("aday"),
@@ -82,12 +81,10 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     int teamId = User(*a).value("t", -1);
     ASSERT_GT(teamId, 0);
 
-    // Only a sign-in names the owner ("to"): A starts the game again and is signed in by it.
-    ClientProcess::Usage firstA = a->CurrentUsage();
-    a.reset();
-    a = e2e::RealTimeClient(server.Url(), dirA);
-    ASSERT_TRUE(WaitForUserKey(*a, "to", idA, 30)) << a->Log();
-    ASSERT_TRUE(a->WaitForScene("Menu", 10));
+    // The answer names him the owner ("to"), without a new sign-in; he goes back to the main screen.
+    ASSERT_TRUE(WaitForUserKey(*a, "to", idA)) << User(*a).dump();
+    ASSERT_TRUE(a->ClickWhenReady("Canvas/Team/CloseBtn")) << a->Log();
+    ASSERT_TRUE(WaitShown(*a, "Canvas/Main")) << a->Log();
 
     // B finds the team by its name and asks to join; A's badge counts 1.
     ASSERT_TRUE(b->ClickWhenReady("//TeamBtn")) << b->Log();
@@ -157,9 +154,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//TeamListFindBtn")) << a->Log();
     EXPECT_TRUE(Notified(*a, "TAKIM BULUNAMADI"));
 
-    for (auto [who, u] :
-         {std::pair{"A before its restart", firstA}, std::pair{"A after it", a->CurrentUsage()},
-          std::pair{"B over the whole test", b->CurrentUsage()}})
+    for (auto [who, u] : {std::pair{"A", a->CurrentUsage()}, std::pair{"B", b->CurrentUsage()}})
         std::printf("team life on the real clock, %s: %.1f s of CPU in %.0f s (%.1f %%), peak RSS %.1f MB\n",
                     who, u.cpuSeconds, u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
     std::printf("screenshots in %s\n", shots.c_str());

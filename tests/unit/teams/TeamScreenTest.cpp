@@ -23,6 +23,34 @@ TEST_F(TeamTest, TheBadgeCountsTheOwnersWaitingUsersAndFollowsTheTeamEvents) {
     EXPECT_EQ(UserManager::user->at("t"), -1);
 }
 
+// The creator and the heir of an owner who left own their team from the server's answer on ("to"), so the
+// join requests that come next are counted on both badges without a new sign-in.
+TEST_F(TeamTest, TheCreatorAndAnHeirCountTheirJoinRequestsAtOnce) {
+    OpenTeam();
+    DeliverRaw("teamCreate", R"({"data":{"id":9,"coin":1000,"tl":25,"to":12}})");
+    EXPECT_EQ(UserManager::user->value("to", -1), 12);
+    DeliverRaw("teamRequest", R"({"waiting":"40,","to":12})");
+    GameObject& badge = *team().waitingTeamObj;
+    EXPECT_TRUE(badge.activeSelf());
+    EXPECT_EQ(TextOf(badge, "Count"), "1");
+    Menu::Instance->OpenScreen(Menu::kMain);
+    app->Frame(0.02f);
+    GameObject& mainBadge = At(*Menu::Instance->currentScreen, "waitingTeamObj");
+    EXPECT_TRUE(mainBadge.activeSelf());
+
+    // user 12 is a member of team 5, owned by 99, who leaves it to him
+    testsupport::ResetClientState();
+    DeliverRaw("signin", R"({"data":)" + Record(5, 99) + "}");
+    Menu::Instance->OpenScreen(Menu::kMain);
+    app->Frame(0.02f);
+    GameObject& heirBadge = At(*Menu::Instance->currentScreen, "waitingTeamObj");
+    EXPECT_FALSE(heirBadge.activeSelf());
+    DeliverRaw("teamRequest", R"({"waiting":"40,41,","to":12})");
+    EXPECT_EQ(UserManager::user->value("to", -1), 12);
+    EXPECT_TRUE(heirBadge.activeSelf());
+    EXPECT_EQ(TextOf(heirBadge, "Count"), "2");
+}
+
 TEST_F(TeamTest, AMemberWhoDoesNotOwnTheTeamSeesNoBadge) {
     OpenTeam(Record(5, 99, "5,15,"));
     EXPECT_FALSE(team().waitingTeamObj->activeSelf());
