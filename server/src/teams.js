@@ -226,7 +226,8 @@ function create(ctx) {
     })();
     for (const other of owners) if (other.id !== team.id) tellWaiting(other);
     log.info(`user ${userId} joined team ${team.id}`);
-    const answer = { userID: userId, teamID: team.id, tl: team.league };
+    // "tn": the accepted user may have asked several teams; his client names the one that took him
+    const answer = { userID: userId, teamID: team.id, tl: team.league, tn: team.name };
     socket.emit('teamAccept', answer);
     tell(userId, 'teamAccept', answer);
   }
@@ -249,7 +250,7 @@ function create(ctx) {
     if (q.leave.run(userId, team.id).changes === 0) return notify(socket, 'userNotFound');
     log.info(`user ${userId} banished from team ${team.id}`);
     socket.emit('teamBanishUser', { id: userId });
-    tell(userId, 'teamBanish', {});
+    tell(userId, 'teamBanish', { tn: team.name });
   }
 
   // Deletes a team with its join requests; its members are told (all but `except`).
@@ -260,14 +261,14 @@ function create(ctx) {
       q.deleteTeam.run(team.id);
     })();
     log.info(`team ${team.id} "${team.name}" dismissed`);
-    for (const id of members) if (id !== except) tell(id, 'teamDismiss', { waiting: '' });
+    for (const id of members) if (id !== except) tell(id, 'teamDismiss', { waiting: '', tn: team.name });
   }
 
   function teamDismiss(socket) {
     const team = ownedTeam(socket, 'teamDismiss');
     if (!team) return;
     dismiss(team, team.owner_id);
-    socket.emit('teamDismiss', { waiting: '' });
+    socket.emit('teamDismiss', { waiting: '', tn: team.name });
   }
 
   // A member leaves. An owner hands the team to the member who has been in it longest; an owner

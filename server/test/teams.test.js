@@ -95,7 +95,7 @@ describe('teams', () => {
     assert.equal(userRow(b.user.id).team_id, -1);
 
     a.client.emit('teamAccept', accept);
-    const accepted = `{"userID":${b.user.id},"teamID":${teamId},"tl":25}`;
+    const accepted = `{"userID":${b.user.id},"teamID":${teamId},"tl":25,"tn":"Kartallar İzmir"}`;
     assert.equal(JSON.stringify(await a.client.next('teamAccept')), accepted);
     assert.equal(JSON.stringify(await b.client.next('teamAccept')), accepted, 'the accepted user hears it live');
     assert.equal(userRow(b.user.id).team_id, teamId);
@@ -123,12 +123,12 @@ describe('teams', () => {
     assert.equal(await a.client.request('teamBanishUser', { userID: String(c.user.id) }), 'userNotFound');
     a.client.emit('teamBanishUser', { userID: String(b.user.id) });
     assert.equal(JSON.stringify(await a.client.next('teamBanishUser')), `{"id":${b.user.id}}`);
-    assert.equal(JSON.stringify(await b.client.next('teamBanish')), '{}');
+    assert.equal(JSON.stringify(await b.client.next('teamBanish')), '{"tn":"Kartallar İzmir"}');
     assert.equal((await signInAgain(server, b)).t, -1);
 
     // dismiss: the team and its name are gone
     a.client.emit('teamDismiss', { myID: a.user.id });
-    assert.equal(JSON.stringify(await a.client.next('teamDismiss')), '{"waiting":""}');
+    assert.equal(JSON.stringify(await a.client.next('teamDismiss')), '{"waiting":"","tn":"Kartallar İzmir"}');
     assert.equal(teamRow(teamId), undefined);
     assert.equal(userRow(a.user.id).team_id, -1);
     assert.equal(await b.client.request('teamFind', { teamName: 'Kartallar İzmir' }), 'teamNotFound');
@@ -251,7 +251,7 @@ describe('teams', () => {
     owner.client.emit('teamAccept', { teamID: String(teamId), userID: String(member.user.id) });
     await member.client.next('teamAccept');
     owner.client.emit('teamDismiss', { myID: owner.user.id });
-    assert.equal(JSON.stringify(await member.client.next('teamDismiss')), '{"waiting":""}');
+    assert.equal(JSON.stringify(await member.client.next('teamDismiss')), '{"waiting":"","tn":"Dağılanlar"}');
     assert.equal(userRow(member.user.id).team_id, -1);
     owner.client.close();
     member.client.close();

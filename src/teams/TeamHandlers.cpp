@@ -9,8 +9,10 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "teams/MembershipMessages.h"
 #include "teams/Team.h"
 #include "teams/TeamComponents.h"
+#include "teams/TeamRules.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ void DropFromWaitingList(net::Json& user, std::int32_t userId) {
 void RefreshWaitingBadges() {
     if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
     if (Team::Instance) Team::Instance->SetWaitingTeamCount();
+}
+
+// The team's name an event carries ("tn"), or "" when it carries none.
+std::string TeamNameIn(const net::Json& e) {
+    const net::Json* tn = e.is_object() && e.contains("tn") ? &e["tn"] : nullptr;
+    return tn && tn->is_string() ? tn->get<std::string>() : std::string();
+}
+
+// Tells the user what just happened to his membership, in the menu; elsewhere (a match) the record alone
+// changes.
+void Tell(const std::string& text) {
+    if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification(text);
 }
 
 net::Json TeamMemberPayload(const net::Json& user, std::int32_t userId) {
@@ -147,8 +161,10 @@ void SocketManager::OnTeamAccept(const net::Json& e) {
     net::Json* user = Record("teamAccept");
     if (!user) return;
     if (IsMe(*user, *userId)) {
+        bool joined = teams::TeamOf(*user) != *team;
         (*user)["t"] = *team;
         (*user)["tl"] = *league;
+        if (joined) Tell(teams::AcceptedText(TeamNameIn(e)));
         return;
     }
     DropFromWaitingList(*user, *userId);
@@ -185,20 +201,25 @@ void SocketManager::OnTeamBanishUser(const net::Json& e) {
     if (Team::Instance) Team::Instance->BanishUser(*id);
 }
 
-void SocketManager::OnTeamBanish(const net::Json&) {
+void SocketManager::OnTeamBanish(const net::Json& e) {
     net::Json* user = Record("teamBanish");
     if (!user) return;
+    bool wasInTeam = teams::TeamOf(*user) != -1;
     (*user)["t"] = -1;
-    // a team info panel open on the team he was banished from shows it no longer
+    // a team info panel open on the team he was banished from shows it no longer, and he is told why
     if (Team::Instance) Team::Instance->TeamDismiss();
+    if (wasInTeam) Tell(teams::BanishedText(TeamNameIn(e)));
 }
 
 void SocketManager::OnTeamDismiss(const net::Json& e) {
     net::Json* user = Record("teamDismiss");
     if (!user) return;
-    // The team is gone whatever else the event carries.
+    // The team is gone whatever else the event carries; a member is told why his panel closes.
+    bool wasInTeam = teams::TeamOf(*user) != -1;
+    bool owner = net::GetInt(*user, "to").has_value() && net::GetInt(*user, "to") == net::GetInt(*user, "id");
     (*user)["t"] = -1;
     if (Team::Instance) Team::Instance->TeamDismiss();
+    if (wasInTeam) Tell(teams::DismissedText(TeamNameIn(e), owner));
     // "waiting" matters only to a record that keeps a join-request list; without a text the list stays.
     if (!user->contains("tw")) return;
     const net::Json* waiting = e.is_object() && e.contains("waiting") ? &e["waiting"] : nullptr;

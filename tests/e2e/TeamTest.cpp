@@ -1,6 +1,7 @@
 // A team's life with three players and the real server, every player on the real clock as players run the
-// game: A creates a team, B finds it by name and asks to join, A accepts him; C asks from the list and A
-// declines; A banishes B, opens the team leagues through the top 100 button and dismisses the team.
+// game: A creates a team and counts B's join request at once, B finds it by name, A accepts him; C asks
+// from the list and A declines; A banishes B, opens the team leagues through the top 100 button, takes C in
+// after all and dismisses the team. Whoever the server moves in or out of the team is told so.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,10 +41,14 @@ bool WaitShown(ClientProcess& c, const std::string& path, double seconds = 10) {
         Json{{"cmd", "get"}, {"path", path}}, [](const Json& a) { return a.value("visible", false); },
         seconds);
 }
-// Closes the notification on top, after checking its text.
-::testing::AssertionResult Notified(ClientProcess& c, const std::string& text) {
+// Closes the notification on top, after checking its text (and taking a screenshot of it at `shot`).
+::testing::AssertionResult Notified(ClientProcess& c, const std::string& text, const std::string& shot = "") {
     if (!WaitForText(c, "//Notification/Panel/NotificationText", text))
         return ::testing::AssertionFailure() << "no notification \"" << text << "\"\n" << c.Log();
+    // once the shake-in has settled
+    if (!shot.empty() &&
+        !(c.Send(Json{{"cmd", "wait"}, {"seconds", 1.0}}).value("ok", false) && c.Screenshot(shot)))
+        return ::testing::AssertionFailure() << "no screenshot " << shot;
     if (!c.ClickWhenReady("//NotificationClose")) return ::testing::AssertionFailure() << "it does not close";
     return ::testing::AssertionSuccess();
 }
@@ -106,6 +111,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     std::string rowB = "//MemberList/Content/" + std::to_string(idB);
     ASSERT_TRUE(a->ClickWhenReady(rowB + "/TeamShowAcceptBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*b, "t", teamId)) << User(*b).dump();
+    EXPECT_TRUE(Notified(*b, team + " TAKIMINA KABUL EDİLDİN", shots + "/accepted.png"));
     ASSERT_TRUE(WaitShown(*a, rowB + "/TeamShowBanishBtn")) << "the panel is filled anew, B as a member";
     EXPECT_FALSE(a->Shown("Canvas/Team/TeamShowBtn/waitingTeamObj"));
     EXPECT_TRUE(a->Screenshot(shots + "/team-info.png"));
@@ -132,6 +138,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     EXPECT_EQ(a->Text("//questionText"), "BU OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?");
     ASSERT_TRUE(a->ClickWhenReady("//TeamNotificationYesBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*b, "t", -1)) << User(*b).dump();
+    EXPECT_TRUE(Notified(*b, team + " TAKIMINDAN ÇIKARILDIN", shots + "/banished.png"));
     EXPECT_FALSE(a->Send(Json{{"cmd", "get"}, {"path", rowB}}).value("ok", false)) << "the row is gone";
 
     // The top 100 button opens the leagues screen in its team mode.
@@ -142,12 +149,29 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     // Its own league's panel shows; closing it leads back to the team screen.
     ASSERT_TRUE(a->ClickWhenReady("//MyLeagueCloseBtn")) << a->Log();
 
-    // A dismisses the team.
+    // C asks again from a list opened anew, and A takes him in; C has his team info panel open.
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListCloseBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady(rowInList + "/TeamListJoinBtn")) << c->Log();
+    ASSERT_TRUE(Notified(*c, "KATILMA İSTEĞİN GÖNDERİLDİ"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamShowBtn")) << a->Log();
+    ASSERT_TRUE(a->ClickWhenReady(rowC + "/TeamShowAcceptBtn")) << a->Log();
+    ASSERT_TRUE(WaitForUserKey(*c, "t", teamId)) << User(*c).dump();
+    EXPECT_TRUE(Notified(*c, team + " TAKIMINA KABUL EDİLDİN"));
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListCloseBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady("//TeamShowBtn")) << c->Log();
+    ASSERT_TRUE(WaitShown(*c, "//TeamLeaveBtn")) << c->Log();
+
+    // A dismisses the team: C's panel closes and he is told why; A is told it is done.
+    ASSERT_TRUE(WaitShown(*a, rowC + "/TeamShowBanishBtn")) << a->Log();
     ASSERT_TRUE(a->ClickWhenReady("//TeamDismissBtn")) << a->Log();
     EXPECT_EQ(a->Text("//questionText"), "TAKIMI DAĞITMAK İSTEDİĞİNE EMİN MİSİN?");
     ASSERT_TRUE(a->ClickWhenReady("//TeamNotificationYesBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*a, "t", -1)) << User(*a).dump();
+    ASSERT_TRUE(WaitForUserKey(*c, "t", -1)) << User(*c).dump();
+    EXPECT_TRUE(Notified(*c, "TAKIMIN SAHİBİ " + team + " TAKIMINI DAĞITTI", shots + "/dismissed.png"));
+    EXPECT_FALSE(c->Send(Json{{"cmd", "get"}, {"path", "//TeamShow"}}).value("ok", false)) << c->Log();
+    EXPECT_TRUE(Notified(*a, team + " TAKIMINI DAĞITTIN", shots + "/dismissed-owner.png"));
     EXPECT_FALSE(a->Send(Json{{"cmd", "get"}, {"path", "//TeamShow"}}).value("ok", false));
     ASSERT_TRUE(a->ClickWhenReady("//TeamListBtn")) << a->Log();
     ASSERT_TRUE(a->Type("//teamFindInput", team));

@@ -51,6 +51,24 @@ TEST_F(TeamTest, TheCreatorAndAnHeirCountTheirJoinRequestsAtOnce) {
     EXPECT_EQ(TextOf(heirBadge, "Count"), "2");
 }
 
+// A user whose join request is accepted is told which team took him (he may have asked several).
+TEST_F(TeamTest, AnAcceptedUserIsToldWhichTeamTookHim) {
+    OpenTeam();
+    DeliverRaw("teamAccept", R"({"userID":12,"teamID":9,"tl":4,"tn":"Kartallar"})");
+    EXPECT_EQ(UserManager::user->at("t"), 9);
+    EXPECT_EQ(Notification(), "Kartallar TAKIMINA KABUL EDİLDİN");
+    CloseNotifications();
+    DeliverRaw("teamAccept", R"({"userID":12,"teamID":9,"tl":4,"tn":"Kartallar"})");
+    EXPECT_EQ(Notification(), "") << "a second copy changes nothing";
+    UserManager::user->at("t") = -1;
+    DeliverRaw("teamAccept", R"({"userID":12,"teamID":9,"tl":4})");
+    EXPECT_EQ(Notification(), "TAKIMA KABUL EDİLDİN") << "a server that names no team";
+    CloseNotifications();
+    // the owner's copy about another user tells him nothing: his panel shows it
+    DeliverRaw("teamAccept", R"({"userID":40,"teamID":9,"tl":4,"tn":"Kartallar"})");
+    EXPECT_EQ(Notification(), "");
+}
+
 TEST_F(TeamTest, AMemberWhoDoesNotOwnTheTeamSeesNoBadge) {
     OpenTeam(Record(5, 99, "5,15,"));
     EXPECT_FALSE(team().waitingTeamObj->activeSelf());
