@@ -135,7 +135,9 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
 
     // A banishes B, behind the confirmation; B has no team.
     ASSERT_TRUE(a->ClickWhenReady(rowB + "/TeamShowBanishBtn")) << a->Log();
-    EXPECT_EQ(a->Text("//questionText"), "BU OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?");
+    EXPECT_EQ(a->Text("//questionText"), nameB + " ADLI OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?");
+    a->Send(Json{{"cmd", "wait"}, {"seconds", 0.7}});  // the confirmation has opened
+    EXPECT_TRUE(a->Screenshot(shots + "/banish-question.png"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamNotificationYesBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*b, "t", -1)) << User(*b).dump();
     EXPECT_TRUE(Notified(*b, team + " TAKIMINDAN ÇIKARILDIN", shots + "/banished.png"));

@@ -117,7 +117,7 @@ TEST_F(TeamInfoPanel, BanishDismissAndLeaveAskFirstAndYesSendsTheirRequest) {
         const char* sent;
         bool panelGoes;
     } cases[] = {
-        {true, "TeamShowBanishBtn", "34", "BU OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?",
+        {true, "TeamShowBanishBtn", "34", "ayşe ADLI OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?",
          R"(42["teamBanishUser",{"userID":"34"}])", false},
         {true, "TeamDismissBtn", "", "TAKIMI DAĞITMAK İSTEDİĞİNE EMİN MİSİN?",
          R"(42["teamDismiss",{"myID":12}])", true},
