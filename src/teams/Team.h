@@ -84,6 +84,8 @@ class Team : public engine::Component {
                                    void (Team::*onOpen)(engine::GameObject&));
     void WireScreenButtons();
     void WireCreateDialog(engine::GameObject& dialog);
+    // The price of a team in the create dialog, from the user record's "tp".
+    void ShowPrice(engine::GameObject& dialog, const net::Json& user);
     void WireTeamShow(engine::GameObject& dialog);
     void WireTeamList(engine::GameObject& dialog);
     void ShowIconMarks(engine::GameObject& dialog) const;

@@ -78,6 +78,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//CreateTeamBtn")) << a->Log();
     ASSERT_TRUE(a->Type("//teamNameInput", team));
     ASSERT_TRUE(a->ClickWhenReady("//TeamIconGrid/5", 5, 0.1));
+    EXPECT_EQ(a->Text("//teamPriceText"), std::to_string(kPrice) + " ALTIN") << "the server's price";
     std::string shots = e2e::TempDir("team-shots");
     EXPECT_TRUE(a->Screenshot(shots + "/create.png"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamCreateConfirmBtn")) << a->Log();

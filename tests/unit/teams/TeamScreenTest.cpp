@@ -132,6 +132,29 @@ TEST_F(TeamTest, TheCreateDialogChecksNameThenIconAndSendsTheNameAsTyped) {
     EXPECT_EQ(UserManager::user->at("co"), 1000);
 }
 
+// The price comes from the sign-in record's "tp"; without a usable one the dialog keeps its general note.
+TEST_F(TeamTest, TheCreateDialogShowsTheServersPrice) {
+    OpenTeam();
+    struct Case {
+        const char* tp;  // nullptr: no "tp" in the record
+        const char* shown;
+    } cases[] = {{"500", "500 ALTIN"}, {"0", "0 ALTIN"},      {"1250.7", "1250 ALTIN"},
+                 {nullptr, nullptr},   {R"("500")", nullptr}, {"-3", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tp ? c.tp : "none");
+        UserManager::user->erase("tp");
+        if (c.tp) (*UserManager::user)["tp"] = net::Json::parse(c.tp);
+        GameObject& dialog = OpenDialogWith(&Team::CreateTeamBtn);
+        EXPECT_EQ(Shown(dialog, "PriceKnown"), c.shown != nullptr);
+        EXPECT_EQ(Shown(dialog, "PriceUnknown"), c.shown == nullptr);
+        if (c.shown) {
+            EXPECT_EQ(TextOf(dialog, "teamPriceText"), c.shown);
+        }
+        Click(dialog, "CreateTeamCloseBtn");
+        RunFor(0.7);
+    }
+}
+
 TEST_F(TeamTest, AnIconChosenInAnEarlierCreateDialogStillCountsAndShows) {
     OpenTeam();
     GameObject& first = OpenDialogWith(&Team::CreateTeamBtn);
