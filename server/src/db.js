@@ -4,6 +4,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const Database = require('better-sqlite3');
 const { nameKey } = require('./names');
+const { indexTeamWords } = require('./teamsearch');
 
 // A key that no stored username or e-mail key can hold: the placeholder of a row while the keys
 // are recomputed (usernames never hold control characters, e-mail keys always hold an "@").
@@ -159,6 +160,19 @@ const MIGRATIONS = [
    );
    CREATE INDEX team_requests_order ON team_requests(team_id, created_at, user_id);
    CREATE INDEX team_requests_user ON team_requests(user_id);`,
+
+  // 9: the words of team names, for the search by the start of a name or of a word of it
+  // (teamsearch.js): one row per word, the folded name from that word on.
+  (db) => {
+    db.exec(`CREATE TABLE team_words (
+       text    TEXT    NOT NULL,
+       team_id INTEGER NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+       word    INTEGER NOT NULL,
+       PRIMARY KEY (text, team_id)
+     ) WITHOUT ROWID;
+     CREATE INDEX team_words_team ON team_words(team_id);`);
+    indexTeamWords(db);
+  },
 ];
 
 function schemaVersion(db) {

@@ -6,6 +6,7 @@
 const { notify, TEXT } = require('./common');
 const { toWholeNumber } = require('./guard');
 const { nameKey } = require('./names');
+const { searchText, wordRows } = require('./teamsearch');
 const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
 const TEAM_SIZE = 30; // members, owner included
@@ -55,6 +56,19 @@ function create(ctx) {
     user: db.prepare('SELECT id, username, coins, team_id, last_matches FROM users WHERE id = ?'),
     team: db.prepare('SELECT * FROM teams WHERE id = ?'),
     teamByKey: db.prepare('SELECT id FROM teams WHERE name_key = ?'),
+    insertWord: db.prepare('INSERT INTO team_words (text, team_id, word) VALUES (?, ?, ?)'),
+    // The best team for a search text (teamsearch.js): the whole name, then a name that starts with the
+    // text's whole words, then one that starts with the text, then a later word (whole, then its start);
+    // among equals the one with the least name left from there, then the first in the team list's order.
+    find: db.prepare(`SELECT w.team_id AS id FROM team_words w JOIN teams t ON t.id = w.team_id
+        WHERE w.text >= @text AND w.text < @text || char(1114111)
+        ORDER BY CASE WHEN w.word = 0 AND w.text = @text THEN 0
+                      WHEN w.word = 0 AND substr(w.text, length(@text) + 1, 1) = ' ' THEN 1
+                      WHEN w.word = 0 THEN 2
+                      WHEN substr(w.text, length(@text) + 1, 1) IN ('', ' ') THEN 3
+                      ELSE 4 END,
+                 length(w.text), t.league, t.league_points DESC, t.wins DESC, t.id
+        LIMIT 1`),
     insertTeam: db.prepare(`INSERT INTO teams (name, name_key, icon, owner_id, league, created_at)
         VALUES (?, ?, ?, ?, ${BOTTOM_LEAGUE}, ?)`),
     charge: db.prepare('UPDATE users SET coins = coins - ? WHERE id = ? AND coins >= ?'),
@@ -155,6 +169,7 @@ function create(ctx) {
     let owners;
     db.transaction(() => {
       teamId = Number(q.insertTeam.run(name, key, icon, user.id, now).lastInsertRowid);
+      for (const [text, word] of wordRows(key)) q.insertWord.run(text, teamId, word);
       if (q.charge.run(config.teamPrice, user.id, config.teamPrice).changes !== 1) throw new Error('coins changed');
       q.join.run(teamId, now, user.id);
       owners = dropRequestsOf(user.id);
@@ -185,10 +200,12 @@ function create(ctx) {
     socket.emit('teamList', { data: q.list.all().map((r) => summary(q.team.get(r.id))) });
   }
 
+  // The one team that best matches the search text (see q.find), or "teamNotFound".
   function teamFind(socket, p) {
     const name = p.teamName.trim();
     if (name === '') return notify(socket, 'teamNameEmpty');
-    const found = name.length <= FIND_NAME_LENGTH ? q.teamByKey.get(nameKey(name)) : undefined;
+    const text = name.length <= FIND_NAME_LENGTH ? searchText(name) : '';
+    const found = text === '' ? undefined : q.find.get({ text });
     if (!found) return notify(socket, 'teamNotFound');
     socket.emit('teamFind', { data: summary(q.team.get(found.id)) });
   }

@@ -290,6 +290,64 @@ describe('teams', () => {
   });
 });
 
+describe('team search', () => {
+  let server;
+  before(async () => { server = await startServer({ teamPrice: 0 }); });
+  after(() => server.stop());
+
+  test('finds one team by the start of its name or of a word of it, Turkish-folded, the best match first', async () => {
+    const names = ['Yeni İstanbul Spor', 'İstanbul Kartalları', 'Kartal', 'Kartal-Spor Kulübü', 'Kartallar',
+      'Dağ Kartalı', 'Kır Kartalı'];
+    const ids = {};
+    for (const name of names) ids[name] = await createTeam(await fresh(server, 'arayan'), name);
+    // of two equal matches the team higher in the team list comes first
+    server.db.prepare('UPDATE teams SET league = 3 WHERE id = ?').run(ids['Kır Kartalı']);
+    const searcher = await fresh(server, 'arayan');
+    const cases = [
+      ['kartal', 'Kartal'], // the whole name
+      ['KARTAL SPOR', 'Kartal-Spor Kulübü'], // a name that starts with these whole words
+      ['  kartall ', 'Kartallar'], // a name that starts so, before "kartallari", a later word's start
+      ['İSTANBUL', 'İstanbul Kartalları'], // the start of a name before a later word ("Yeni İstanbul")
+      ['ıstanbul spor', 'Yeni İstanbul Spor'], // later words, the Turkish i letters as one
+      ['kartalı', 'Kır Kartalı'], // a later whole word, in two teams: the higher league, though the newer
+      ['kar', 'Kartal'], // three names start so: the least left over
+      ['spo', 'Yeni İstanbul Spor'], // later words' starts only: "spor" before "spor kulubu"
+      ['KULÜ', 'Kartal-Spor Kulübü'],
+    ];
+    for (const [text, name] of cases) {
+      searcher.client.emit('teamFind', { teamName: text });
+      const { data } = await searcher.client.next('teamFind');
+      assert.equal(data.n, name, text);
+      assert.equal(data.id, ids[name], text);
+    }
+    for (const text of ['Ankara', 'tal', '-- .', 'x'.repeat(65)]) {
+      assert.equal(await searcher.client.request('teamFind', { teamName: text }), 'teamNotFound', text);
+    }
+    // a dismissed team is found no more
+    server.db.prepare('DELETE FROM teams WHERE id = ?').run(ids.Kartal);
+    searcher.client.emit('teamFind', { teamName: 'kartal' });
+    assert.equal((await searcher.client.next('teamFind')).data.n, 'Kartal-Spor Kulübü');
+    // the search reads one range of the words' primary key
+    const plan = server.db.prepare(`EXPLAIN QUERY PLAN SELECT w.team_id FROM team_words w JOIN teams t ON t.id = w.team_id
+        WHERE w.text >= 'kar' AND w.text < 'kar' || char(1114111)`).all().map((r) => r.detail);
+    assert.ok(plan.some((d) => /^SEARCH w USING PRIMARY KEY \(text>\? AND text<\?\)/.test(d)), plan.join('; '));
+    searcher.client.close();
+  });
+
+  test('the words of teams made before the search are indexed when the schema is brought up to date', () => {
+    const { openDatabase, migrate } = require('../src/db');
+    const db = openDatabase(':memory:');
+    db.exec('DROP TABLE team_words; UPDATE schema_version SET version = 8');
+    db.prepare(`INSERT INTO users (username, username_key, email, email_key, name_surname, country, password_hash,
+        coins, tickets, created_at) VALUES ('eski', 'eski', 'e@t.test', 'e@t.test', 'E K', 'TR', 'x', 0, 0, 0)`).run();
+    db.prepare(`INSERT INTO teams (name, name_key, icon, owner_id, created_at) VALUES ('Eski Dostlar', 'eski dostlar', 1, 1, 0)`).run();
+    migrate(db);
+    assert.deepEqual(db.prepare('SELECT text, word FROM team_words ORDER BY word').all(),
+      [{ text: 'eski dostlar', word: 0 }, { text: 'dostlar', word: 1 }]);
+    db.close();
+  });
+});
+
 describe('team results from matches', () => {
   let server;
   // a 1 s match: the owner's "timeUp" is taken at once

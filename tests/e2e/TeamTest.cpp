@@ -1,5 +1,5 @@
 // A team's life with three players and the real server, every player on the real clock as players run the
-// game: A creates a team and counts B's join request at once, B finds it by name, A accepts him; C asks
+// game: A creates a team and counts B's join request at once, B finds it by a word, A accepts him; C asks
 // from the list and A declines; A banishes B, opens the team leagues through the top 100 button, takes C in
 // after all and dismisses the team. Whoever the server moves in or out of the team is told so.
 #include <gtest/gtest.h>
@@ -92,10 +92,10 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("Canvas/Team/CloseBtn")) << a->Log();
     ASSERT_TRUE(WaitShown(*a, "Canvas/Main")) << a->Log();
 
-    // B finds the team by its name and asks to join; A's badge counts 1.
+    // B finds the team by the start of its name, in capitals, and asks to join; A's badge counts 1.
     ASSERT_TRUE(b->ClickWhenReady("//TeamBtn")) << b->Log();
     ASSERT_TRUE(b->ClickWhenReady("//TeamListBtn")) << b->Log();
-    ASSERT_TRUE(b->Type("//teamFindInput", team));
+    ASSERT_TRUE(b->Type("//teamFindInput", "KARTAL"));
     ASSERT_TRUE(b->ClickWhenReady("//TeamListFindBtn")) << b->Log();
     ASSERT_TRUE(WaitShown(*b, "//SearchResult")) << b->Log();
     EXPECT_EQ(b->Text("//SearchResult/teamName"), team);
