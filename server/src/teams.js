@@ -204,8 +204,10 @@ function create(ctx) {
   function teamFind(socket, p) {
     const name = p.teamName.trim();
     if (name === '') return notify(socket, 'teamNameEmpty');
-    const text = name.length <= FIND_NAME_LENGTH ? searchText(name) : '';
-    const found = text === '' ? undefined : q.find.get({ text });
+    if (name.length > FIND_NAME_LENGTH) return notify(socket, 'teamNotFound');
+    // a name without a single word ("★★★") is found by the whole of it
+    const text = searchText(name);
+    const found = text === '' ? q.teamByKey.get(nameKey(name)) : q.find.get({ text });
     if (!found) return notify(socket, 'teamNotFound');
     socket.emit('teamFind', { data: summary(q.team.get(found.id)) });
   }

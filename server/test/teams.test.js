@@ -297,7 +297,7 @@ describe('team search', () => {
 
   test('finds one team by the start of its name or of a word of it, Turkish-folded, the best match first', async () => {
     const names = ['Yeni İstanbul Spor', 'İstanbul Kartalları', 'Kartal', 'Kartal-Spor Kulübü', 'Kartallar',
-      'Dağ Kartalı', 'Kır Kartalı'];
+      'Dağ Kartalı', 'Kır Kartalı', '★★★'];
     const ids = {};
     for (const name of names) ids[name] = await createTeam(await fresh(server, 'arayan'), name);
     // of two equal matches the team higher in the team list comes first
@@ -313,6 +313,7 @@ describe('team search', () => {
       ['kar', 'Kartal'], // three names start so: the least left over
       ['spo', 'Yeni İstanbul Spor'], // later words' starts only: "spor" before "spor kulubu"
       ['KULÜ', 'Kartal-Spor Kulübü'],
+      ['★★★', '★★★'], // a name without a word: by the whole of it
     ];
     for (const [text, name] of cases) {
       searcher.client.emit('teamFind', { teamName: text });
@@ -320,7 +321,7 @@ describe('team search', () => {
       assert.equal(data.n, name, text);
       assert.equal(data.id, ids[name], text);
     }
-    for (const text of ['Ankara', 'tal', '-- .', 'x'.repeat(65)]) {
+    for (const text of ['Ankara', 'tal', '-- .', '★★', 'x'.repeat(65)]) {
       assert.equal(await searcher.client.request('teamFind', { teamName: text }), 'teamNotFound', text);
     }
     // a dismissed team is found no more
