@@ -88,7 +88,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_GT(teamId, 0);
 
     // The answer names him the owner ("to"), without a new sign-in; he goes back to the main screen.
-    ASSERT_TRUE(WaitForUserKey(*a, "to", idA)) << User(*a).dump();
+    EXPECT_TRUE(WaitForUserKey(*a, "to", idA)) << User(*a).dump();
     ASSERT_TRUE(a->ClickWhenReady("Canvas/Team/CloseBtn")) << a->Log();
     ASSERT_TRUE(WaitShown(*a, "Canvas/Main")) << a->Log();
 
