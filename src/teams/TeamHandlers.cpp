@@ -216,10 +216,11 @@ void SocketManager::OnTeamDismiss(const net::Json& e) {
     if (!user) return;
     // The team is gone whatever else the event carries; a member is told why his panel closes.
     bool wasInTeam = teams::TeamOf(*user) != -1;
-    bool owner = net::GetInt(*user, "to").has_value() && net::GetInt(*user, "to") == net::GetInt(*user, "id");
+    auto owner = net::GetInt(*user, "to");
+    bool byMe = owner && owner == net::GetInt(*user, "id");
     (*user)["t"] = -1;
     if (Team::Instance) Team::Instance->TeamDismiss();
-    if (wasInTeam) Tell(teams::DismissedText(TeamNameIn(e), owner));
+    if (wasInTeam) Tell(teams::DismissedText(TeamNameIn(e), byMe));
     // "waiting" matters only to a record that keeps a join-request list; without a text the list stays.
     if (!user->contains("tw")) return;
     const net::Json* waiting = e.is_object() && e.contains("waiting") ? &e["waiting"] : nullptr;
