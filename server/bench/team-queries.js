@@ -6,6 +6,7 @@
 const { openDatabase } = require('../src/db');
 const teams = require('../src/teams');
 const { nameKey } = require('../src/names');
+const { wordRows } = require('../src/teamsearch');
 
 const USERS = Number(process.env.USERS ?? 200000);
 const TEAMS = Number(process.env.TEAMS ?? 20000);
@@ -19,6 +20,7 @@ db.transaction(() => {
   const team = db.prepare(`INSERT INTO teams (name, name_key, icon, owner_id, league, league_points, wins, created_at)
       VALUES (?, ?, ?, ?, ?, ?, ?, 0)`);
   const request = db.prepare('INSERT INTO team_requests (team_id, user_id, created_at) VALUES (?, ?, ?)');
+  const word = db.prepare('INSERT INTO team_words (text, team_id, word) VALUES (?, ?, ?)');
   for (let i = 1; i <= USERS; i++) {
     // every fourth user in a team, ten members a team at most
     const teamId = i % 4 === 0 && i / 4 <= TEAMS * 10 ? ((i / 4 - 1) % TEAMS) + 1 : -1;
@@ -26,6 +28,7 @@ db.transaction(() => {
   }
   for (let t = 1; t <= TEAMS; t++) {
     team.run(`Takım ${t}`, nameKey(`Takım ${t}`), t % 20, t * 4, 1 + (t % 25), t % 12, t % 30);
+    for (const [text, n] of wordRows(nameKey(`Takım ${t}`))) word.run(text, t, n);
     // three users in no team (odd ids) ask each team
     for (let r = 0; r < 3; r++) request.run(t, ((t * 7 + r * 13) % (USERS / 2)) * 2 + 1, r);
   }
@@ -44,9 +47,11 @@ const teamModule = teams.create({ db, log: { info() {}, warn() {}, debug() {} },
 db.prepare = prepare;
 let scans = 0;
 for (const sql of statements) {
-  const args = Array.from({ length: (sql.match(/\?/g) ?? []).length }, () => 1);
+  const named = [...sql.matchAll(/@(\w+)/g)].map((m) => m[1]);
+  const args = named.length ? [Object.fromEntries(named.map((n) => [n, 'x']))]
+    : Array.from({ length: (sql.match(/\?/g) ?? []).length }, () => 1);
   const plan = db.prepare(`EXPLAIN QUERY PLAN ${sql}`).all(...args).map((r) => r.detail);
-  if (plan.some((d) => /^SCAN (users|teams|team_requests)\b/.test(d) && !/USING/.test(d))) scans++;
+  if (plan.some((d) => /^SCAN (users|teams|team_requests|team_words|w|t)\b/.test(d) && !/USING/.test(d))) scans++;
   console.log(`${sql.slice(0, 100)}\n    ${plan.join('\n    ') || '(no table read)'}`);
 }
 
@@ -62,7 +67,10 @@ const timed = (event, socket, payload) => {
 console.log(`\n${USERS} users, ${TEAMS} teams; microseconds per request (mean of ${ROUNDS}):`);
 console.log(`  teamShow ${timed('teamShow', answer(owner)).toFixed(1)}`);
 console.log(`  teamList ${timed('teamList', answer(1)).toFixed(1)}`);
-console.log(`  teamFind ${timed('teamFind', answer(1), { teamName: 'TAKIM 777' }).toFixed(1)}`);
+// a whole name; a later word (one team); a name's start that every team shares (all of them to rank)
+console.log(`  teamFind, a whole name ${timed('teamFind', answer(1), { teamName: 'TAKIM 777' }).toFixed(1)}`);
+console.log(`  teamFind, a later word ${timed('teamFind', answer(1), { teamName: '7777' }).toFixed(1)}`);
+console.log(`  teamFind, "tak" (${TEAMS} teams match) ${timed('teamFind', answer(1), { teamName: 'tak' }).toFixed(1)}`);
 console.log(`  teamJoin (refused: already asked) ${timed('teamJoin', answer(5), { teamID: '2' }).toFixed(1)}`);
 console.log(`  sign-in waiting list ${(() => {
   const start = process.hrtime.bigint();

@@ -91,6 +91,8 @@ function create(ctx) {
     // the join requests waiting for the owner's answer
     record.tw = team && team.owner_id === row.id ? ctx.teams.waitingText(team.id) : '';
     record.day = daily.day;
+    // the coins a team costs, which the team creation dialog shows before anything is paid
+    record.tp = config.teamPrice;
     return record;
   }
 

@@ -5,6 +5,7 @@ const path = require('node:path');
 const Database = require('better-sqlite3');
 const { nameKey, isVisibleText } = require('./names');
 const { quote } = require('./log');
+const { indexTeamWords } = require('./teamsearch');
 
 // A key that no stored username or e-mail key can hold: the placeholder of a row while the keys
 // are recomputed (usernames never hold control characters, e-mail keys always hold an "@").
@@ -237,6 +238,19 @@ const MIGRATIONS = [
    ALTER TABLE matches ADD COLUMN server TEXT;
    ALTER TABLE match_players ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;
    CREATE INDEX matches_running ON matches(state) WHERE state = 'running';`,
+
+  // 12: the words of team names, for the search by the start of a name or of a word of it
+  // (teamsearch.js): one row per word, the folded name from that word on.
+  (db) => {
+    db.exec(`CREATE TABLE team_words (
+       text    TEXT    NOT NULL,
+       team_id INTEGER NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+       word    INTEGER NOT NULL,
+       PRIMARY KEY (text, team_id)
+     ) WITHOUT ROWID;
+     CREATE INDEX team_words_team ON team_words(team_id);`);
+    indexTeamWords(db);
+  },
 ];
 
 function schemaVersion(db) {

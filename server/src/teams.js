@@ -8,6 +8,7 @@ const { toWholeNumber } = require('./guard');
 const { nameKey, isVisibleText } = require('./names');
 const { quote } = require('./log');
 const { requestLimits } = require('./requestlimits');
+const { searchText, wordRows } = require('./teamsearch');
 const { standingAfter, pushResult, BOTTOM_LEAGUE } = require('./leagues');
 
 const TEAM_SIZE = 30; // members, owner included
@@ -59,6 +60,19 @@ function create(ctx) {
     user: db.prepare('SELECT id, username, coins, team_id, last_matches FROM users WHERE id = ?'),
     team: db.prepare('SELECT * FROM teams WHERE id = ?'),
     teamByKey: db.prepare('SELECT id FROM teams WHERE name_key = ?'),
+    insertWord: db.prepare('INSERT INTO team_words (text, team_id, word) VALUES (?, ?, ?)'),
+    // The best team for a search text (teamsearch.js): the whole name, then a name that starts with the
+    // text's whole words, then one that starts with the text, then a later word (whole, then its start);
+    // among equals the one with the least name left from there, then the first in the team list's order.
+    find: db.prepare(`SELECT w.team_id AS id FROM team_words w JOIN teams t ON t.id = w.team_id
+        WHERE w.text >= @text AND w.text < @text || char(1114111)
+        ORDER BY CASE WHEN w.word = 0 AND w.text = @text THEN 0
+                      WHEN w.word = 0 AND substr(w.text, length(@text) + 1, 1) = ' ' THEN 1
+                      WHEN w.word = 0 THEN 2
+                      WHEN substr(w.text, length(@text) + 1, 1) IN ('', ' ') THEN 3
+                      ELSE 4 END,
+                 length(w.text), t.league, t.league_points DESC, t.wins DESC, t.id
+        LIMIT 1`),
     insertTeam: db.prepare(`INSERT INTO teams (name, name_key, icon, owner_id, league, created_at)
         VALUES (?, ?, ?, ?, ${BOTTOM_LEAGUE}, ?)`),
     charge: db.prepare('UPDATE users SET coins = coins - ? WHERE id = ? AND coins >= ?'),
@@ -94,9 +108,10 @@ function create(ctx) {
 
   const waitingText = (teamId) => idList(q.waitingIds.all(teamId).map((r) => r.id));
 
-  // "teamRequest" with the team's whole join-request list, to its owner.
+  // "teamRequest" with the team's whole join-request list, to its owner, named as such ("to"): an heir
+  // learns from it that the team is his now.
   function tellWaiting(team) {
-    tell(team.owner_id, 'teamRequest', { waiting: waitingText(team.id) });
+    tell(team.owner_id, 'teamRequest', { waiting: waitingText(team.id), to: team.owner_id });
   }
 
   // Drops every join request of `userId` (he has a team now); the owners of those teams get their
@@ -150,6 +165,7 @@ function create(ctx) {
     if (q.teamByKey.get(key)) return { code: 'teamNameInUse' };
     if (user.coins < config.teamPrice) return { code: 'notEnoughCoin' };
     const teamId = Number(q.insertTeam.run(name, key, icon, user.id, now).lastInsertRowid);
+    for (const [text, word] of wordRows(key)) q.insertWord.run(text, teamId, word);
     q.charge.run(config.teamPrice, user.id, config.teamPrice);
     q.join.run(teamId, now, user.id);
     const owners = dropRequestsOf(user.id);
@@ -168,7 +184,8 @@ function create(ctx) {
     if (result.code) return notify(socket, result.code);
     for (const team of result.owners) tellWaiting(team);
     log.info(`user ${user.id} created team ${result.teamId} ${quote(name)} for ${config.teamPrice} coins`);
-    socket.emit('teamCreate', { data: { id: result.teamId, coin: result.coins, tl: BOTTOM_LEAGUE } });
+    // "to": the creator owns the team, so his client counts its join requests from now on
+    socket.emit('teamCreate', { data: { id: result.teamId, coin: result.coins, tl: BOTTOM_LEAGUE, to: user.id } });
   }
 
   function teamShow(socket) {
@@ -192,10 +209,14 @@ function create(ctx) {
     socket.emit('teamList', { data: q.list.all().map((r) => summary(q.team.get(r.id))) });
   }
 
+  // The one team that best matches the search text (see q.find), or "teamNotFound".
   function teamFind(socket, p) {
     const name = p.teamName.trim();
     if (name === '') return notify(socket, 'teamNameEmpty');
-    const found = name.length <= FIND_NAME_LENGTH ? q.teamByKey.get(nameKey(name)) : undefined;
+    if (name.length > FIND_NAME_LENGTH) return notify(socket, 'teamNotFound');
+    // a name without a single word ("★★★") is found by the whole of it
+    const text = searchText(name);
+    const found = text === '' ? q.teamByKey.get(nameKey(name)) : q.find.get({ text });
     if (!found) return notify(socket, 'teamNotFound');
     socket.emit('teamFind', { data: summary(q.team.get(found.id)) });
   }
@@ -238,7 +259,8 @@ function create(ctx) {
     })();
     for (const other of owners) if (other.id !== team.id) tellWaiting(other);
     log.info(`user ${userId} joined team ${team.id}`);
-    const answer = { userID: userId, teamID: team.id, tl: team.league };
+    // "tn": the accepted user may have asked several teams; his client names the one that took him
+    const answer = { userID: userId, teamID: team.id, tl: team.league, tn: team.name };
     socket.emit('teamAccept', answer);
     tell(userId, 'teamAccept', answer);
   }
@@ -262,7 +284,7 @@ function create(ctx) {
     if (q.leave.run(userId, team.id).changes === 0) return notify(socket, 'userNotFound');
     log.info(`user ${userId} banished from team ${team.id}`);
     socket.emit('teamBanishUser', { id: userId });
-    tell(userId, 'teamBanish', {});
+    tell(userId, 'teamBanish', { tn: team.name });
   }
 
   // Deletes a team with its join requests; its members are told (all but `except`).
@@ -273,14 +295,14 @@ function create(ctx) {
       q.deleteTeam.run(team.id);
     })();
     log.info(`team ${team.id} ${quote(team.name)} dismissed`);
-    for (const id of members) if (id !== except) tell(id, 'teamDismiss', { waiting: '' });
+    for (const id of members) if (id !== except) tell(id, 'teamDismiss', { waiting: '', tn: team.name });
   }
 
   function teamDismiss(socket) {
     const team = ownedTeam(socket, 'teamDismiss');
     if (!team) return;
     dismiss(team, team.owner_id);
-    socket.emit('teamDismiss', { waiting: '' });
+    socket.emit('teamDismiss', { waiting: '', tn: team.name });
   }
 
   // A member leaves. An owner hands the team to the member who has been in it longest; an owner

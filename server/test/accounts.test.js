@@ -29,7 +29,7 @@ describe('accounts', () => {
     assert.ok(data.pw.length >= 32 && data.pw !== 'gizli123', 'pw is a fresh token, not the password');
     assert.equal(JSON.stringify(data), `{"id":${data.id},"u":"ayse","pw":"${data.pw}","ns":"Ayşe Yılmaz",` +
       '"e":"ayse@example.com","c":"TR","dai":true,"co":1000,"ti":10,"d":"0","bd":"0,","lm":"","le":25,' +
-      '"w":0,"l":0,"g":0,"wr":0,"t":-1,"tl":-1,"tw":"","day":0}');
+      '"w":0,"l":0,"g":0,"wr":0,"t":-1,"tl":-1,"tw":"","day":0,"tp":500}');
     assert.equal(JSON.stringify(await client.next('waitingFriends')), '{"data":[]}');
     assert.equal(JSON.stringify(await client.next('acceptedFriends')), '{"data":[]}');
 

@@ -120,7 +120,7 @@ describe('league tables', () => {
     client.emit('signin', { type: 0, username: 'captain', password: 'secret' });
     const { data } = await client.next('signin');
     const keys = Object.keys(data);
-    assert.deepEqual(keys.slice(keys.indexOf('t')), ['t', 'tn', 'tl', 'to', 'tw', 'day']);
+    assert.deepEqual(keys.slice(keys.indexOf('t')), ['t', 'tn', 'tl', 'to', 'tw', 'day', 'tp']);
     assert.deepEqual([data.t, data.tn, data.tl, data.to], [teamId, 'Kartallar', 20, user.id]);
     client.close();
   });

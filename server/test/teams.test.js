@@ -58,7 +58,8 @@ describe('teams', () => {
     a.client.emit('teamCreate', { teamName: ' Kartallar İzmir ', teamIcon: '4', myID: a.user.id });
     const created = await a.client.next('teamCreate');
     const teamId = created.data.id;
-    assert.equal(JSON.stringify(created), `{"data":{"id":${teamId},"coin":${a.user.co - PRICE},"tl":25}}`);
+    // "to": the creator owns it from now on
+    assert.equal(JSON.stringify(created), `{"data":{"id":${teamId},"coin":${a.user.co - PRICE},"tl":25,"to":${a.user.id}}}`);
     assert.equal(userRow(a.user.id).coins, a.user.co - PRICE);
     assert.equal(teamRow(teamId).name, 'Kartallar İzmir', 'stored trimmed');
     assert.equal(await a.client.request('teamCreate', { teamName: 'İkinci', teamIcon: '1', myID: a.user.id }), 'youAreInTeam');
@@ -72,7 +73,7 @@ describe('teams', () => {
     // join requests: a notice to the asker, the whole list to the owner, no second request
     b.client.emit('teamJoin', { myID: b.user.id, teamID: String(teamId) });
     assert.equal((await b.client.next('notification')).msg, 'KATILMA İSTEĞİN GÖNDERİLDİ');
-    assert.equal(JSON.stringify(await a.client.next('teamRequest')), `{"waiting":"${b.user.id},"}`);
+    assert.equal(JSON.stringify(await a.client.next('teamRequest')), `{"waiting":"${b.user.id},","to":${a.user.id}}`);
     assert.equal(await b.client.request('teamJoin', { myID: b.user.id, teamID: String(teamId) }), 'alreadySentRequest');
     assert.equal(await b.client.request('teamJoin', { myID: b.user.id, teamID: '999999' }), 'teamNotFound');
     c.client.emit('teamJoin', { myID: c.user.id, teamID: String(teamId) });
@@ -94,7 +95,7 @@ describe('teams', () => {
     assert.equal(userRow(b.user.id).team_id, -1);
 
     a.client.emit('teamAccept', accept);
-    const accepted = `{"userID":${b.user.id},"teamID":${teamId},"tl":25}`;
+    const accepted = `{"userID":${b.user.id},"teamID":${teamId},"tl":25,"tn":"Kartallar İzmir"}`;
     assert.equal(JSON.stringify(await a.client.next('teamAccept')), accepted);
     assert.equal(JSON.stringify(await b.client.next('teamAccept')), accepted, 'the accepted user hears it live');
     assert.equal(userRow(b.user.id).team_id, teamId);
@@ -122,12 +123,12 @@ describe('teams', () => {
     assert.equal(await a.client.request('teamBanishUser', { userID: String(c.user.id) }), 'userNotFound');
     a.client.emit('teamBanishUser', { userID: String(b.user.id) });
     assert.equal(JSON.stringify(await a.client.next('teamBanishUser')), `{"id":${b.user.id}}`);
-    assert.equal(JSON.stringify(await b.client.next('teamBanish')), '{}');
+    assert.equal(JSON.stringify(await b.client.next('teamBanish')), '{"tn":"Kartallar İzmir"}');
     assert.equal((await signInAgain(server, b)).t, -1);
 
     // dismiss: the team and its name are gone
     a.client.emit('teamDismiss', { myID: a.user.id });
-    assert.equal(JSON.stringify(await a.client.next('teamDismiss')), '{"waiting":""}');
+    assert.equal(JSON.stringify(await a.client.next('teamDismiss')), '{"waiting":"","tn":"Kartallar İzmir"}');
     assert.equal(teamRow(teamId), undefined);
     assert.equal(userRow(a.user.id).team_id, -1);
     assert.equal(await b.client.request('teamFind', { teamName: 'Kartallar İzmir' }), 'teamNotFound');
@@ -202,7 +203,7 @@ describe('teams', () => {
     await second.client.next('teamRequest');
     first.client.emit('teamAccept', { teamID: String(firstTeam), userID: String(asker.user.id) });
     await first.client.next('teamAccept');
-    assert.equal(JSON.stringify(await second.client.next('teamRequest')), '{"waiting":""}');
+    assert.equal(JSON.stringify(await second.client.next('teamRequest')), `{"waiting":"","to":${second.user.id}}`);
     assert.equal(await second.client.request('teamAccept', { teamID: String(secondTeam), userID: String(asker.user.id) }),
       'KATILMA İSTEĞİ BULUNAMADI');
     for (const p of [first, second, asker]) p.client.close();
@@ -225,8 +226,8 @@ describe('teams', () => {
     owner.client.emit('teamLeave', { myID: owner.user.id });
     assert.equal(JSON.stringify(await owner.client.next('teamLeave')), '{}');
     assert.equal(teamRow(teamId).owner_id, members[0].user.id);
-    assert.equal(JSON.stringify(await members[0].client.next('teamRequest')), `{"waiting":"${waiting.user.id},"}`,
-      'the new owner gets the waiting list');
+    assert.equal(JSON.stringify(await members[0].client.next('teamRequest')),
+      `{"waiting":"${waiting.user.id},","to":${members[0].user.id}}`, 'the new owner gets the waiting list and is named owner');
     assert.equal((await signInAgain(server, members[0])).to, members[0].user.id);
 
     members[1].client.emit('teamLeave', { myID: members[1].user.id });
@@ -250,7 +251,7 @@ describe('teams', () => {
     owner.client.emit('teamAccept', { teamID: String(teamId), userID: String(member.user.id) });
     await member.client.next('teamAccept');
     owner.client.emit('teamDismiss', { myID: owner.user.id });
-    assert.equal(JSON.stringify(await member.client.next('teamDismiss')), '{"waiting":""}');
+    assert.equal(JSON.stringify(await member.client.next('teamDismiss')), '{"waiting":"","tn":"Dağılanlar"}');
     assert.equal(userRow(member.user.id).team_id, -1);
     owner.client.close();
     member.client.close();
@@ -286,6 +287,65 @@ describe('teams', () => {
     assert.equal((await user.client.next('notification')).msg, 'youAreNotInTeam', 'still answering');
     assert.deepEqual(server.logLines.filter((l) => l.includes('failed')), []);
     user.client.close();
+  });
+});
+
+describe('team search', () => {
+  let server;
+  before(async () => { server = await startServer({ teamPrice: 0 }); });
+  after(() => server.stop());
+
+  test('finds one team by the start of its name or of a word of it, Turkish-folded, the best match first', async () => {
+    const names = ['Yeni İstanbul Spor', 'İstanbul Kartalları', 'Kartal', 'Kartal-Spor Kulübü', 'Kartallar',
+      'Dağ Kartalı', 'Kır Kartalı', '★★★'];
+    const ids = {};
+    for (const name of names) ids[name] = await createTeam(await fresh(server, 'arayan'), name);
+    // of two equal matches the team higher in the team list comes first
+    server.db.prepare('UPDATE teams SET league = 3 WHERE id = ?').run(ids['Kır Kartalı']);
+    const searcher = await fresh(server, 'arayan');
+    const cases = [
+      ['kartal', 'Kartal'], // the whole name
+      ['KARTAL SPOR', 'Kartal-Spor Kulübü'], // a name that starts with these whole words
+      ['  kartall ', 'Kartallar'], // a name that starts so, before "kartallari", a later word's start
+      ['İSTANBUL', 'İstanbul Kartalları'], // the start of a name before a later word ("Yeni İstanbul")
+      ['ıstanbul spor', 'Yeni İstanbul Spor'], // later words, the Turkish i letters as one
+      ['kartalı', 'Kır Kartalı'], // a later whole word, in two teams: the higher league, though the newer
+      ['kar', 'Kartal'], // three names start so: the least left over
+      ['spo', 'Yeni İstanbul Spor'], // later words' starts only: "spor" before "spor kulubu"
+      ['KULÜ', 'Kartal-Spor Kulübü'],
+      ['★★★', '★★★'], // a name without a word: by the whole of it
+    ];
+    for (const [text, name] of cases) {
+      searcher.client.emit('teamFind', { teamName: text });
+      const { data } = await searcher.client.next('teamFind');
+      assert.equal(data.n, name, text);
+      assert.equal(data.id, ids[name], text);
+    }
+    for (const text of ['Ankara', 'tal', '-- .', '★★', 'x'.repeat(65)]) {
+      assert.equal(await searcher.client.request('teamFind', { teamName: text }), 'teamNotFound', text);
+    }
+    // a dismissed team is found no more
+    server.db.prepare('DELETE FROM teams WHERE id = ?').run(ids.Kartal);
+    searcher.client.emit('teamFind', { teamName: 'kartal' });
+    assert.equal((await searcher.client.next('teamFind')).data.n, 'Kartal-Spor Kulübü');
+    // the search reads one range of the words' primary key
+    const plan = server.db.prepare(`EXPLAIN QUERY PLAN SELECT w.team_id FROM team_words w JOIN teams t ON t.id = w.team_id
+        WHERE w.text >= 'kar' AND w.text < 'kar' || char(1114111)`).all().map((r) => r.detail);
+    assert.ok(plan.some((d) => /^SEARCH w USING PRIMARY KEY \(text>\? AND text<\?\)/.test(d)), plan.join('; '));
+    searcher.client.close();
+  });
+
+  test('the words of teams made before the search are indexed when the schema is brought up to date', () => {
+    const { openDatabase, migrate } = require('../src/db');
+    const db = openDatabase(':memory:');
+    db.exec('DROP TABLE team_words; UPDATE schema_version SET version = 11');
+    db.prepare(`INSERT INTO users (username, username_key, email, email_key, name_surname, country, password_hash,
+        coins, tickets, created_at) VALUES ('eski', 'eski', 'e@t.test', 'e@t.test', 'E K', 'TR', 'x', 0, 0, 0)`).run();
+    db.prepare(`INSERT INTO teams (name, name_key, icon, owner_id, created_at) VALUES ('Eski Dostlar', 'eski dostlar', 1, 1, 0)`).run();
+    migrate(db);
+    assert.deepEqual(db.prepare('SELECT text, word FROM team_words ORDER BY word').all(),
+      [{ text: 'eski dostlar', word: 0 }, { text: 'dostlar', word: 1 }]);
+    db.close();
   });
 });
 

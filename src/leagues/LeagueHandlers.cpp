@@ -87,17 +87,17 @@ void SocketManager::OnTeamLeagues(const net::Json& e) {
 
 namespace {
 
-// A league chosen in the browser: its table, or the notice that nobody plays in it (in the menu, on
-// whichever screen; the table that was showing stays).
+// A league chosen in the browser: its table, or the notice that nobody plays in it (the table that was
+// showing stays). Either only while the leagues screen shows: an answer that comes after it was left is
+// about a choice nobody sees any more.
 void ShowSelectedLeague(const char* event, const net::Json& e) {
     EventPayload p(event, e);
     const net::Json* rows = TableRows(p);
-    if (!p.ok()) return;
-    if (rows->empty()) {
-        if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification(kEmptyLeagueText);
-    } else if (LeaguesShowing()) {
+    if (!p.ok() || !LeaguesShowing()) return;
+    if (rows->empty())
+        Menu::Instance->ShowNotification(kEmptyLeagueText);
+    else
         Leagues::Instance->SetListSelectedLeague(*rows);
-    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
 
 namespace pitchview {
 
@@ -39,9 +40,9 @@ void FollowBall(GameObject& camera, Vec2 target, Vec2 bound) {
 }
 
 void PointArrow(const engine::Camera& camera, Vec2 disc, GameObject& ball, GameObject* arrow) {
-    auto& backend = App::Get().backend();
-    float aspect =
-        backend.height() > 0 ? static_cast<float>(backend.width()) / backend.height() : 16.0f / 9.0f;
+    // the view's aspect is the canvas's (the game's viewport, not the whole window)
+    Vec2 canvas = engine::ui::CanvasSize();
+    float aspect = canvas.y > 0.0f ? canvas.x / canvas.y : 16.0f / 9.0f;
     Vec2 vp = camera.WorldToViewport(disc, aspect);
     bool offScreen = vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f;
     if (offScreen) {

@@ -127,7 +127,8 @@ void Team::Register() {
                      "CloseBtn:button", "waitingTeamObj", "waitingTeamObj/*:text"});
     DeclareElements("Team",
                     {"/Background:image", "/Panel", "CreateTeamCloseBtn:button", "teamNameInput:input",
-                     "TeamIconGrid/*:button", "TeamCreateConfirmBtn:button"},
+                     "TeamIconGrid/*:button", "PriceKnown", "PriceUnknown", "teamPriceText:text",
+                     "TeamCreateConfirmBtn:button"},
                     InTemplate(Constants::TeamCreateTemplate()));
     DeclareElements("Team",
                     {"/Background:image", "/Panel", "/ConfirmPanel", "TeamShowCloseBtn:button",

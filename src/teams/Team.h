@@ -84,10 +84,13 @@ class Team : public engine::Component {
                                    void (Team::*onOpen)(engine::GameObject&));
     void WireScreenButtons();
     void WireCreateDialog(engine::GameObject& dialog);
+    // The price of a team in the create dialog, from the user record's "tp".
+    void ShowPrice(engine::GameObject& dialog, const net::Json& user);
     void WireTeamShow(engine::GameObject& dialog);
     void WireTeamList(engine::GameObject& dialog);
     void ShowIconMarks(engine::GameObject& dialog) const;
-    // The team info panel to its confirmation, asking `question`; yes sends what `pendingId` names.
+    // The team info panel to its confirmation, asking `question` (the text shown); yes sends what
+    // `pendingId` names.
     void ToConfirmation(engine::GameObject& dialog, const std::string& question,
                         const std::string& pendingId);
     void AddWaitingRow(engine::GameObject& content, const net::Json& entry);

@@ -1,8 +1,10 @@
-// The create dialog: the team's name and icon, checked here before "teamCreate" is sent; the price is the
-// server's, which answers with the new balance or refuses with a notification.
+// The create dialog: the team's name and icon, checked here before "teamCreate" is sent. The price is the
+// server's: the sign-in record's "tp" shows in the dialog, and the server answers with the new balance or
+// refuses with a notification.
 #include <spdlog/spdlog.h>
 
 #include <charconv>
+#include <limits>
 
 #include "connection/Constants.h"
 #include "connection/SocketManager.h"
@@ -10,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "menu/PressAnimation.h"
+#include "net/Json.h"
 #include "teams/Team.h"
 #include "teams/TeamElements.h"
 #include "teams/TeamRules.h"
@@ -27,7 +30,16 @@ void Team::CreateTeamBtn() {
         teams::Notify("youAreInTeam");
         return;
     }
-    ShowDialog(Constants::TeamCreateTemplate(), &Team::WireCreateDialog);
+    if (GameObject* dialog = ShowDialog(Constants::TeamCreateTemplate(), &Team::WireCreateDialog))
+        ShowPrice(*dialog, *user);
+}
+
+void Team::ShowPrice(GameObject& dialog, const net::Json& user) {
+    // A server that gives no price (or a price that is no whole number of coins) leaves the general note.
+    auto price = teams::IntInRange(user, "tp", 0, std::numeric_limits<std::int32_t>::max());
+    if (GameObject* known = teams::Element(dialog, "PriceKnown")) known->SetActive(price.has_value());
+    if (GameObject* unknown = teams::Element(dialog, "PriceUnknown")) unknown->SetActive(!price);
+    if (price) teams::SetLabel(dialog, "teamPriceText", std::to_string(*price) + " ALTIN");
 }
 
 void Team::WireCreateDialog(GameObject& dialog) {

@@ -9,8 +9,10 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "teams/MembershipMessages.h"
 #include "teams/Team.h"
 #include "teams/TeamComponents.h"
+#include "teams/TeamRules.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ void DropFromWaitingList(net::Json& user, std::int32_t userId) {
 void RefreshWaitingBadges() {
     if (Menu::ScreenShowing("Main") && Main::Instance) Main::Instance->SetWaitingTeamCount();
     if (Team::Instance) Team::Instance->SetWaitingTeamCount();
+}
+
+// The team's name an event carries ("tn"), or "" when it carries none.
+std::string TeamNameIn(const net::Json& e) {
+    const net::Json* tn = e.is_object() && e.contains("tn") ? &e["tn"] : nullptr;
+    return tn && tn->is_string() ? tn->get<std::string>() : std::string();
+}
+
+// Tells the user what just happened to his membership, in the menu; elsewhere (a match) the record alone
+// changes.
+void Tell(const std::string& text) {
+    if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification(text);
 }
 
 net::Json TeamMemberPayload(const net::Json& user, std::int32_t userId) {
@@ -109,12 +123,14 @@ void SocketManager::TeamLeave() {
 void SocketManager::OnTeamCreate(const net::Json& e) {
     EventPayload p("teamCreate", e);
     const net::Json* data = p.Object("data");
-    std::optional<std::int32_t> team, coin, league;
+    std::optional<std::int32_t> team, coin, league, owner;
     if (data) {
         EventPayload fields(p, *data, "\"data\"");
         team = fields.Int("id");
         coin = fields.Int("coin");
         league = fields.Int("tl");
+        // a server that names the owner (the creator) lets the badges count his join requests at once
+        if (fields.Has("to")) owner = fields.Int("to");
     }
     if (!p.ok()) return;
     net::Json* user = Record("teamCreate");
@@ -122,6 +138,10 @@ void SocketManager::OnTeamCreate(const net::Json& e) {
     (*user)["t"] = *team;
     (*user)["co"] = *coin;
     (*user)["tl"] = *league;
+    if (owner) {
+        (*user)["to"] = *owner;
+        RefreshWaitingBadges();
+    }
     if (InMenuScene() && Menu::Instance) Menu::Instance->ShowNotification("teamCreated");
 }
 
@@ -141,8 +161,10 @@ void SocketManager::OnTeamAccept(const net::Json& e) {
     net::Json* user = Record("teamAccept");
     if (!user) return;
     if (IsMe(*user, *userId)) {
+        bool joined = teams::TeamOf(*user) != *team;
         (*user)["t"] = *team;
         (*user)["tl"] = *league;
+        if (joined) Tell(teams::AcceptedText(TeamNameIn(e)));
         return;
     }
     DropFromWaitingList(*user, *userId);
@@ -162,10 +184,13 @@ void SocketManager::OnTeamDecline(const net::Json& e) {
 void SocketManager::OnTeamRequest(const net::Json& e) {
     EventPayload p("teamRequest", e);
     const std::string* waiting = p.String("waiting");
+    // "to": the owner the list is for, the user himself (an heir learns so that the team is his now)
+    std::optional<std::int32_t> owner = p.Has("to") ? p.Int("to") : std::nullopt;
     if (!p.ok()) return;
     net::Json* user = Record("teamRequest");
     if (!user) return;
     (*user)["tw"] = *waiting;
+    if (owner) (*user)["to"] = *owner;
     RefreshWaitingBadges();
 }
 
@@ -176,26 +201,35 @@ void SocketManager::OnTeamBanishUser(const net::Json& e) {
     if (Team::Instance) Team::Instance->BanishUser(*id);
 }
 
-void SocketManager::OnTeamBanish(const net::Json&) {
+void SocketManager::OnTeamBanish(const net::Json& e) {
     net::Json* user = Record("teamBanish");
     if (!user) return;
+    bool wasInTeam = teams::TeamOf(*user) != -1;
     (*user)["t"] = -1;
-    // a team info panel open on the team he was banished from shows it no longer
+    // a team info panel open on the team he was banished from shows it no longer, and he is told why
     if (Team::Instance) Team::Instance->TeamDismiss();
+    if (wasInTeam) Tell(teams::BanishedText(TeamNameIn(e)));
 }
 
 void SocketManager::OnTeamDismiss(const net::Json& e) {
-    EventPayload p("teamDismiss", e);
     net::Json* user = Record("teamDismiss");
     if (!user) return;
-    // "waiting" matters only to a record that keeps a join-request list.
-    bool keepsList = user->is_object() && user->contains("tw");
-    const std::string* waiting = keepsList ? p.String("waiting") : nullptr;
-    if (!p.ok()) return;
+    // The team is gone whatever else the event carries; a member is told why his panel closes.
+    bool wasInTeam = teams::TeamOf(*user) != -1;
+    auto owner = net::GetInt(*user, "to");
+    bool byMe = owner && owner == net::GetInt(*user, "id");
     (*user)["t"] = -1;
     if (Team::Instance) Team::Instance->TeamDismiss();
-    if (!keepsList) return;
-    (*user)["tw"] = *waiting;
+    if (wasInTeam) Tell(teams::DismissedText(TeamNameIn(e), byMe));
+    // "waiting" matters only to a record that keeps a join-request list; without a text the list stays.
+    if (!user->contains("tw")) return;
+    const net::Json* waiting = e.is_object() && e.contains("waiting") ? &e["waiting"] : nullptr;
+    if (!waiting || !waiting->is_string()) {
+        spdlog::warn("server event \"teamDismiss\": {}; the join-request list stays as it was",
+                     waiting ? "\"waiting\" is not a text" : "no \"waiting\" text");
+        return;
+    }
+    (*user)["tw"] = waiting->get<std::string>();
     RefreshWaitingBadges();
 }
 

@@ -33,8 +33,11 @@ constexpr size_t kMaxRows = 100;                 // rows of one list at most; th
 constexpr float kResultsWithBanish = -300.0f;    // anchored x of a member's results row
 constexpr float kResultsWithoutBanish = -30.0f;
 
-// The Turkish question the confirmation shows for each flow.
-std::string QuestionText(std::string_view question) {
+// The Turkish question the confirmation shows for each flow; a banishment names the player when his row
+// has a name.
+std::string QuestionText(std::string_view question, const std::string& player) {
+    if (question == kBanishQuestion && !player.empty())
+        return player + " ADLI OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?";
     using Entry = std::pair<std::string_view, std::string_view>;
     static constexpr std::array kQuestions = {
         Entry{kBanishQuestion, "BU OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?"},
@@ -274,17 +277,24 @@ void Team::BanishUser(std::int32_t id) {
 
 void Team::TeamShowBanishBtn(const std::string& id, GameObject& dialog) {
     if (AnimationRunning()) return;
-    ToConfirmation(dialog, std::string(kBanishQuestion), id);
+    // the member's name as his row shows it
+    std::string player;
+    if (GameObject* content = ListContent(dialog))
+        for (const auto& row : content->children())
+            if (!row->destroyed() && row->name() == id)
+                if (GameObject* label = row->FindDeep("nameText"))
+                    if (auto* text = label->GetComponent<engine::Text>()) player = text->text;
+    ToConfirmation(dialog, QuestionText(kBanishQuestion, player), id);
 }
 
 void Team::TeamDismissBtn(GameObject& dialog) {
     if (AnimationRunning()) return;
-    ToConfirmation(dialog, std::string(kDismissQuestion), "");
+    ToConfirmation(dialog, QuestionText(kDismissQuestion, ""), "");
 }
 
 void Team::TeamLeaveBtn(GameObject& dialog) {
     if (AnimationRunning()) return;
-    ToConfirmation(dialog, std::string(kLeaveQuestion), std::string(kLeaveMarker));
+    ToConfirmation(dialog, QuestionText(kLeaveQuestion, ""), std::string(kLeaveMarker));
 }
 
 void Team::ToConfirmation(GameObject& dialog, const std::string& question, const std::string& pendingId) {
@@ -301,7 +311,7 @@ void Team::ToConfirmation(GameObject& dialog, const std::string& question, const
         .SetEase(engine::Ease::InBack)
         .SetLink(dialog)
         .OnComplete([c, question] {
-            if (c) teams::SetLabel(*c, "questionText", QuestionText(question));
+            if (c) teams::SetLabel(*c, "questionText", question);
         })
         .Then(engine::Tween::Scale(*confirm, {1.0f, 1.0f}, engine::popup::kSeconds)
                   .SetEase(engine::Ease::OutBack)

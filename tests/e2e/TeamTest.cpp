@@ -1,6 +1,7 @@
 // A team's life with three players and the real server, every player on the real clock as players run the
-// game: A creates a team, B finds it by name and asks to join, A accepts him; C asks from the list and A
-// declines; A banishes B, opens the team leagues through the top 100 button and dismisses the team.
+// game: A creates a team and counts B's join request at once, B finds it by a word, A accepts him; C asks
+// from the list and A declines; A banishes B, opens the team leagues through the top 100 button, takes C in
+// after all and dismisses the team. Whoever the server moves in or out of the team is told so.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,10 +41,14 @@ bool WaitShown(ClientProcess& c, const std::string& path, double seconds = 10) {
         Json{{"cmd", "get"}, {"path", path}}, [](const Json& a) { return a.value("visible", false); },
         seconds);
 }
-// Closes the notification on top, after checking its text.
-::testing::AssertionResult Notified(ClientProcess& c, const std::string& text) {
+// Closes the notification on top, after checking its text (and taking a screenshot of it at `shot`).
+::testing::AssertionResult Notified(ClientProcess& c, const std::string& text, const std::string& shot = "") {
     if (!WaitForText(c, "//Notification/Panel/NotificationText", text))
         return ::testing::AssertionFailure() << "no notification \"" << text << "\"\n" << c.Log();
+    // once the shake-in has settled
+    if (!shot.empty() &&
+        !(c.Send(Json{{"cmd", "wait"}, {"seconds", 1.0}}).value("ok", false) && c.Screenshot(shot)))
+        return ::testing::AssertionFailure() << "no screenshot " << shot;
     if (!c.ClickWhenReady("//NotificationClose")) return ::testing::AssertionFailure() << "it does not close";
     return ::testing::AssertionSuccess();
 }
@@ -57,8 +62,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     options.env = {{"TEAM_PRICE", std::to_string(kPrice)}};
     testsupport::TestServer server(options);
     ASSERT_TRUE(server.Start()) << server.Error();
-    std::string dirA = e2e::TempDir("team-a");
-    auto a = e2e::RealTimeClient(server.Url(), dirA);
+    auto a = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-a"));
     auto b = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-b"));
     auto c = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-c"));
     std::string nameA = Unique("kaptan"), nameB = Unique("oyuncu"), nameC = Unique("aday"),
@@ -74,6 +78,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//CreateTeamBtn")) << a->Log();
     ASSERT_TRUE(a->Type("//teamNameInput", team));
     ASSERT_TRUE(a->ClickWhenReady("//TeamIconGrid/5", 5, 0.1));
+    EXPECT_EQ(a->Text("//teamPriceText"), std::to_string(kPrice) + " ALTIN") << "the server's price";
     std::string shots = e2e::TempDir("team-shots");
     EXPECT_TRUE(a->Screenshot(shots + "/create.png"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamCreateConfirmBtn")) << a->Log();
@@ -82,17 +87,15 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     int teamId = User(*a).value("t", -1);
     ASSERT_GT(teamId, 0);
 
-    // Only a sign-in names the owner ("to"): A starts the game again and is signed in by it.
-    ClientProcess::Usage firstA = a->CurrentUsage();
-    a.reset();
-    a = e2e::RealTimeClient(server.Url(), dirA);
-    ASSERT_TRUE(WaitForUserKey(*a, "to", idA, 30)) << a->Log();
-    ASSERT_TRUE(a->WaitForScene("Menu", 10));
+    // The answer names him the owner ("to"), without a new sign-in; he goes back to the main screen.
+    EXPECT_TRUE(WaitForUserKey(*a, "to", idA)) << User(*a).dump();
+    ASSERT_TRUE(a->ClickWhenReady("Canvas/Team/CloseBtn")) << a->Log();
+    ASSERT_TRUE(WaitShown(*a, "Canvas/Main")) << a->Log();
 
-    // B finds the team by its name and asks to join; A's badge counts 1.
+    // B finds the team by the start of its name, in capitals, and asks to join; A's badge counts 1.
     ASSERT_TRUE(b->ClickWhenReady("//TeamBtn")) << b->Log();
     ASSERT_TRUE(b->ClickWhenReady("//TeamListBtn")) << b->Log();
-    ASSERT_TRUE(b->Type("//teamFindInput", team));
+    ASSERT_TRUE(b->Type("//teamFindInput", "KARTAL"));
     ASSERT_TRUE(b->ClickWhenReady("//TeamListFindBtn")) << b->Log();
     ASSERT_TRUE(WaitShown(*b, "//SearchResult")) << b->Log();
     EXPECT_EQ(b->Text("//SearchResult/teamName"), team);
@@ -109,6 +112,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     std::string rowB = "//MemberList/Content/" + std::to_string(idB);
     ASSERT_TRUE(a->ClickWhenReady(rowB + "/TeamShowAcceptBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*b, "t", teamId)) << User(*b).dump();
+    EXPECT_TRUE(Notified(*b, team + " TAKIMINA KABUL EDİLDİN", shots + "/accepted.png"));
     ASSERT_TRUE(WaitShown(*a, rowB + "/TeamShowBanishBtn")) << "the panel is filled anew, B as a member";
     EXPECT_FALSE(a->Shown("Canvas/Team/TeamShowBtn/waitingTeamObj"));
     EXPECT_TRUE(a->Screenshot(shots + "/team-info.png"));
@@ -132,9 +136,12 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
 
     // A banishes B, behind the confirmation; B has no team.
     ASSERT_TRUE(a->ClickWhenReady(rowB + "/TeamShowBanishBtn")) << a->Log();
-    EXPECT_EQ(a->Text("//questionText"), "BU OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?");
+    EXPECT_EQ(a->Text("//questionText"), nameB + " ADLI OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?");
+    a->Send(Json{{"cmd", "wait"}, {"seconds", 0.7}});  // the confirmation has opened
+    EXPECT_TRUE(a->Screenshot(shots + "/banish-question.png"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamNotificationYesBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*b, "t", -1)) << User(*b).dump();
+    EXPECT_TRUE(Notified(*b, team + " TAKIMINDAN ÇIKARILDIN", shots + "/banished.png"));
     EXPECT_FALSE(a->Send(Json{{"cmd", "get"}, {"path", rowB}}).value("ok", false)) << "the row is gone";
 
     // The top 100 button opens the leagues screen in its team mode.
@@ -145,21 +152,36 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     // Its own league's panel shows; closing it leads back to the team screen.
     ASSERT_TRUE(a->ClickWhenReady("//MyLeagueCloseBtn")) << a->Log();
 
-    // A dismisses the team.
+    // C asks again from a list opened anew, and A takes him in; C has his team info panel open.
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListCloseBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady(rowInList + "/TeamListJoinBtn")) << c->Log();
+    ASSERT_TRUE(Notified(*c, "KATILMA İSTEĞİN GÖNDERİLDİ"));
     ASSERT_TRUE(a->ClickWhenReady("//TeamShowBtn")) << a->Log();
+    ASSERT_TRUE(a->ClickWhenReady(rowC + "/TeamShowAcceptBtn")) << a->Log();
+    ASSERT_TRUE(WaitForUserKey(*c, "t", teamId)) << User(*c).dump();
+    EXPECT_TRUE(Notified(*c, team + " TAKIMINA KABUL EDİLDİN"));
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListCloseBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady("//TeamShowBtn")) << c->Log();
+    ASSERT_TRUE(WaitShown(*c, "//TeamLeaveBtn")) << c->Log();
+
+    // A dismisses the team: C's panel closes and he is told why; A is told it is done.
+    ASSERT_TRUE(WaitShown(*a, rowC + "/TeamShowBanishBtn")) << a->Log();
     ASSERT_TRUE(a->ClickWhenReady("//TeamDismissBtn")) << a->Log();
     EXPECT_EQ(a->Text("//questionText"), "TAKIMI DAĞITMAK İSTEDİĞİNE EMİN MİSİN?");
     ASSERT_TRUE(a->ClickWhenReady("//TeamNotificationYesBtn")) << a->Log();
     ASSERT_TRUE(WaitForUserKey(*a, "t", -1)) << User(*a).dump();
+    ASSERT_TRUE(WaitForUserKey(*c, "t", -1)) << User(*c).dump();
+    EXPECT_TRUE(Notified(*c, "TAKIMIN SAHİBİ " + team + " TAKIMINI DAĞITTI", shots + "/dismissed.png"));
+    EXPECT_FALSE(c->Send(Json{{"cmd", "get"}, {"path", "//TeamShow"}}).value("ok", false)) << c->Log();
+    EXPECT_TRUE(Notified(*a, team + " TAKIMINI DAĞITTIN", shots + "/dismissed-owner.png"));
     EXPECT_FALSE(a->Send(Json{{"cmd", "get"}, {"path", "//TeamShow"}}).value("ok", false));
     ASSERT_TRUE(a->ClickWhenReady("//TeamListBtn")) << a->Log();
     ASSERT_TRUE(a->Type("//teamFindInput", team));
     ASSERT_TRUE(a->ClickWhenReady("//TeamListFindBtn")) << a->Log();
     EXPECT_TRUE(Notified(*a, "TAKIM BULUNAMADI"));
 
-    for (auto [who, u] :
-         {std::pair{"A before its restart", firstA}, std::pair{"A after it", a->CurrentUsage()},
-          std::pair{"B over the whole test", b->CurrentUsage()}})
+    for (auto [who, u] : {std::pair{"A", a->CurrentUsage()}, std::pair{"B", b->CurrentUsage()}})
         std::printf("team life on the real clock, %s: %.1f s of CPU in %.0f s (%.1f %%), peak RSS %.1f MB\n",
                     who, u.cpuSeconds, u.wallSeconds, 100.0 * u.cpuSeconds / u.wallSeconds, u.peakRssMb);
     std::printf("screenshots in %s\n", shots.c_str());

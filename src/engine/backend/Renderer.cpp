@@ -81,23 +81,36 @@ void Renderer::Draw(SceneManager& scenes, const Resources& resources) {
     clips_.clear();
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 
+    // The game is drawn in its viewport (a band across a portrait output, black bars around it); every
+    // pixel position below, clip rectangles included, is relative to the viewport.
+    SDL_RenderSetViewport(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    PixelRect view = Canvas::ViewportFor(w, h);
+    SDL_Rect viewport{view.x, view.y, view.w, view.h};
+    SDL_RenderSetViewport(sdl_, &viewport);
+
     // The canvas is laid out for this output's aspect; the frame loop sets the same size every frame,
     // setting it here too keeps a screenshot of another size consistent.
     ui::SetCanvasSize(Canvas::SizeFor(w, h));
     pixelsPerUnit_ = Canvas::ScaleFor(w, h);
     // Canvas units are y-up from the bottom left; pixels are y-down from the top left.
-    canvasToPixels_ = {pixelsPerUnit_, 0, 0, -pixelsPerUnit_, 0, static_cast<float>(h)};
+    canvasToPixels_ = {pixelsPerUnit_, 0, 0, -pixelsPerUnit_, 0, static_cast<float>(view.h)};
 
-    DrawWorld(scenes, w, h);
+    DrawWorld(scenes, view.w, view.h);
     DrawCanvases(scenes);
     SDL_RenderSetClipRect(sdl_, nullptr);
+    // A screenshot reads the whole output, bars included.
+    SDL_RenderSetViewport(sdl_, nullptr);
 }
 
 void Renderer::DrawWorld(SceneManager& scenes, int w, int h) {
     Camera* camera = Camera::main();
     SDL_Color bg = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
+    // A clear would paint the bars around the viewport too.
+    SDL_Rect all{0, 0, w, h};
+    SDL_RenderFillRect(sdl_, &all);
     if (!camera || !(camera->orthographicSize > 0.0f)) return;
 
     world_.clear();

@@ -47,12 +47,12 @@ class SdlBackend final : public Backend {
 
     bool PumpEvents(Input& input) override {
         bool keepRunning = true;
-        PointerSpace space{windowWidth_, windowHeight_, Canvas::SizeFor(pixelWidth_, pixelHeight_)};
+        PointerSpace space = PointerSpace::For(windowWidth_, windowHeight_, pixelWidth_, pixelHeight_);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 UpdateSize();
-                space = {windowWidth_, windowHeight_, Canvas::SizeFor(pixelWidth_, pixelHeight_)};
+                space = PointerSpace::For(windowWidth_, windowHeight_, pixelWidth_, pixelHeight_);
             }
             // The device's textures are gone (a phone's GPU context lost, a Direct3D device reset): fresh
             // caches load them again, instead of drawing with dead ones until the game restarts.

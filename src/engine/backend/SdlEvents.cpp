@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../EventSystem.h"
+#include "../ui/Canvas.h"
 
 namespace engine {
 
@@ -12,7 +13,22 @@ Vec2 PointerSpace::ToCanvas(float x, float y) const {
 }
 
 Vec2 PointerSpace::NormalizedToCanvas(float x, float y) const {
-    return {x * canvasSize.x, (1.0f - y) * canvasSize.y};
+    float u = width > 0.0f ? (x - left) / width : x;
+    float v = height > 0.0f ? (y - top) / height : y;
+    return {u * canvasSize.x, (1.0f - v) * canvasSize.y};
+}
+
+PointerSpace PointerSpace::For(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
+    PointerSpace space{windowWidth, windowHeight, Canvas::SizeFor(pixelWidth, pixelHeight)};
+    PixelRect view = Canvas::ViewportFor(pixelWidth, pixelHeight);
+    if (pixelWidth > 0 && pixelHeight > 0) {
+        float pw = static_cast<float>(pixelWidth), ph = static_cast<float>(pixelHeight);
+        space.left = static_cast<float>(view.x) / pw;
+        space.top = static_cast<float>(view.y) / ph;
+        space.width = static_cast<float>(view.w) / pw;
+        space.height = static_cast<float>(view.h) / ph;
+    }
+    return space;
 }
 
 std::optional<Key> SdlEventTranslator::KeyFor(const SDL_Keysym& k) {

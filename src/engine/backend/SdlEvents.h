@@ -14,13 +14,18 @@ namespace engine {
 class EventSystem;
 
 // Where pointer positions are mapped: the window in SDL's coordinates (points, y down) and the
-// canvas in canvas units (y up) that fills it.
+// canvas in canvas units (y up) that fills the game's viewport in it.
 struct PointerSpace {
     int windowWidth = 1;
     int windowHeight = 1;
     Vec2 canvasSize;
+    // The viewport as fractions of the window (left, top, width, height): all of it, or a band across a
+    // portrait window. A point on a bar maps outside the canvas and touches nothing.
+    float left = 0.0f, top = 0.0f, width = 1.0f, height = 1.0f;
     Vec2 ToCanvas(float x, float y) const;            // window points
     Vec2 NormalizedToCanvas(float x, float y) const;  // 0..1 of the window (touch)
+    // The space of a window of this many points whose renderer draws this many pixels.
+    static PointerSpace For(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
 };
 
 // Translates SDL events: mouse and one touch to pointer down/move/up, keys to Input, typed text and

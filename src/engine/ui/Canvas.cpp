@@ -11,14 +11,23 @@
 
 namespace engine {
 
+PixelRect Canvas::ViewportFor(int w, int h) {
+    if (w <= 0 || h <= 0 || w >= h) return {0, 0, std::max(w, 0), std::max(h, 0)};
+    int band = std::max(1, static_cast<int>(std::lround(w * (kReferenceHeight / kReferenceWidth))));
+    return {0, (h - band) / 2, w, band};
+}
+
 Vec2 Canvas::SizeFor(int w, int h) {
+    PixelRect view = ViewportFor(w, h);
     float s = ScaleFor(w, h);
-    return {static_cast<float>(w) / s, static_cast<float>(h) / s};
+    return {static_cast<float>(view.w) / s, static_cast<float>(view.h) / s};
 }
 
 float Canvas::ScaleFor(int w, int h) {
-    if (w <= 0 || h <= 0) return 1.0f;
-    return std::min(static_cast<float>(w) / kReferenceWidth, static_cast<float>(h) / kReferenceHeight);
+    PixelRect view = ViewportFor(w, h);
+    if (view.w <= 0 || view.h <= 0) return 1.0f;
+    return std::min(static_cast<float>(view.w) / kReferenceWidth,
+                    static_cast<float>(view.h) / kReferenceHeight);
 }
 
 namespace ui {

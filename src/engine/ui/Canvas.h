@@ -15,15 +15,28 @@ struct Rect {
     bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-// The root of a user interface. Its size follows the window: the 1920x1080 reference is scaled to
-// fit and the canvas grows along the longer side, so stretched panels fill any aspect ratio.
+// A rectangle of pixels, y down from the top left corner.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The root of a user interface. Its size follows the part of the window the game is drawn in: the
+// 1920x1080 reference is scaled to fit and the canvas grows along the longer side, so stretched panels
+// fill any landscape window.
 class Canvas : public Component {
   public:
     static constexpr float kReferenceWidth = 1920.0f;
     static constexpr float kReferenceHeight = 1080.0f;
     int sortingOrder = 0;
 
-    // Canvas size in canvas units for a window of this size in pixels, and the pixels per unit.
+    // The part of a window of this size in pixels that the game is drawn in. A window at least as wide
+    // as it is high is used whole. A portrait one shows the game at the reference aspect in a band
+    // across its whole width, centred, with bars above and below: the interface keeps its layout (and
+    // its size: the width limits the scale either way) instead of spreading over a tall canvas.
+    static PixelRect ViewportFor(int windowWidth, int windowHeight);
+    // Canvas size in canvas units for a window of this size in pixels, and the pixels per unit, both of
+    // its viewport.
     static Vec2 SizeFor(int windowWidth, int windowHeight);
     static float ScaleFor(int windowWidth, int windowHeight);
 };

@@ -84,10 +84,16 @@ TEST_F(SdlEvents, WindowPointsMapToTheCanvasWithYUp) {
         // A HiDPI window reports points: half the pixels, so (60, 60) is 180 canvas units in.
         {"HiDPI points", 640, 360, 60, 60, "Top;"},
         {"HiDPI points past the button", 640, 360, 70, 70, ""},
+        // A portrait window shows the canvas in a band, rows 328 to 632 of 960: its corners are the band's.
+        {"top left of a portrait window's band", 540, 960, 20, 340, "Top;"},
+        {"bottom left of the band", 540, 960, 20, 620, "Bottom;"},
+        {"the bar above the band: nothing", 540, 960, 20, 20, ""},
+        {"the bar below: nothing", 540, 960, 20, 700, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        space_ = {c.windowW, c.windowH, {1920, 1080}};
+        space_ = engine::PointerSpace::For(c.windowW, c.windowH, c.windowW, c.windowH);
+        space_.canvasSize = {1920, 1080};  // the canvas the buttons are laid out on
         clicks_.clear();
         Click(c.x, c.y);
         EXPECT_EQ(clicks_, c.clicked);

@@ -97,6 +97,24 @@ TEST_F(SubsystemState, LeavingATeamKeepsItsLeagueAndCreatingOneChargesCoins) {
     EXPECT_EQ(user().at("tw"), "3,");
 }
 
+// The team is gone whatever else the event carries: without a usable "waiting" text only the join-request
+// list stays as it was.
+TEST_F(SubsystemState, TeamDismissLeavesTheTeamEvenWithoutAWaitingText) {
+    for (const char* payload : {"{}", R"({"waiting":3})", "[]"}) {
+        SCOPED_TRACE(payload);
+        (*UserManager::user)["t"] = 9;
+        (*UserManager::user)["tw"] = "5,";
+        DeliverRaw("teamDismiss", payload);
+        EXPECT_EQ(user().at("t"), -1);
+        EXPECT_EQ(user().at("tw"), "5,");
+    }
+    (*UserManager::user)["t"] = 9;
+    UserManager::user->erase("tw");
+    DeliverRaw("teamDismiss", "{}");
+    EXPECT_EQ(user().at("t"), -1);
+    EXPECT_FALSE(user().contains("tw"));
+}
+
 TEST_F(SubsystemState, DiscAnswersAppendToBoughtDiscsAndReplaceTheSelection) {
     EXPECT_EQ(CommaListCount(user().at("bd").get<std::string>()), 2);
     DeliverRaw("discBuy", R"({"disc":"7","coin":900})");

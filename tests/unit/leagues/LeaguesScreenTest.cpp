@@ -208,8 +208,11 @@ TEST_F(LeaguesTest, TableAnswersReachOnlyTheScreenShowingThem) {
     Menu::Instance->OpenScreen(Menu::kMain);
     app->Frame(0.02f);
     // Left: the answers change nothing and touch no screen that has gone.
-    for (const char* event : {"userLeagues", "teamLeagues", "allLeagues", "allTeamLeagues"})
+    for (const char* event : {"userLeagues", "teamLeagues", "allLeagues", "allTeamLeagues"}) {
         Deliver(event, R"({"data":[{"u":"late","ls":1,"w":1,"c":"TR"}]})");
+        // an empty league, answered after leaving, tells nobody that it is empty
+        Deliver(event, R"({"data":[]})");
+    }
     EXPECT_EQ(Leagues::Instance, nullptr);
     EXPECT_EQ(CurrentScreen(), "Main");
     EXPECT_EQ(Find("Notification"), nullptr);

@@ -10,6 +10,8 @@
 
 #include "MenuSceneFixture.h"
 #include "engine/Camera.h"
+#include "engine/Template.h"
+#include "engine/ui/Text.h"
 #include "menu/Flash.h"
 #include "menu/LightGroup.h"
 
@@ -47,6 +49,34 @@ TEST_F(MenuSceneTest, EveryTemplateAndSceneOfTheAssetsBuilds) {
     }
 }
 
+// A game drawn 800 pixels wide (an 800x450 window, or a portrait window that wide) scales the interface to
+// 800/1920: no text is set smaller than 26 units, nearly 11 pixels there.
+TEST_F(MenuSceneTest, EveryTextOfTheArtIsSetLargeEnoughToReadAtEightHundredPixels) {
+    constexpr int kSmallest = 26;
+    auto& res = app->resources();
+    std::function<void(const GameObject&, const std::string&)> check = [&](const GameObject& o,
+                                                                           const std::string& where) {
+        if (const auto* text = o.GetComponent<Text>()) {
+            EXPECT_GE(text->fontSize, kSmallest)
+                << where << "/" << o.name() << ": " << text->fontSize * 800 / 1920.0 << " pixels at 800x450";
+        }
+        for (const auto& c : o.children()) check(*c, where + "/" + o.name());
+    };
+    for (const std::string& name : res.TemplateNames()) {
+        std::string error;
+        auto built = templates::BuildTemplate(name, error);
+        ASSERT_TRUE(built) << error;
+        check(*built, "templates");
+    }
+    for (const std::string& name : res.SceneNames())
+        for (const auto& root : (*res.GetScene(name))["roots"]) {
+            std::string error;
+            auto built = templates::Build(root, error);
+            ASSERT_TRUE(built) << error;
+            check(*built, "scenes/" + name);
+        }
+}
+
 TEST_F(MenuSceneTest, TheMenuSceneHoldsTheShellTheMusicTheLightsAndTheMainScreen) {
     const std::vector<std::string> table = {"Main", "Play", "Settings",  "Team",    "Friends",
                                             "",     "Shop", "Inventory", "Leagues", "Daily"};
@@ -54,8 +84,7 @@ TEST_F(MenuSceneTest, TheMenuSceneHoldsTheShellTheMusicTheLightsAndTheMainScreen
     EXPECT_EQ(Menu::Instance->canvas->name(), "Canvas");
     EXPECT_NE(Menu::Instance->notificationClip, nullptr);
     for (const std::string& t : {Menu::Instance->notificationTemplate, Menu::Instance->notificationDCTemplate,
-                                 Menu::Instance->userManagerTemplate,
-                                 Constants::NotificationLoginTemplate()})
+                                 Menu::Instance->userManagerTemplate, Constants::NotificationLoginTemplate()})
         EXPECT_NE(app->resources().GetTemplate(t), nullptr) << t;
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Camera::main()->gameObject().name(), "Main Camera");

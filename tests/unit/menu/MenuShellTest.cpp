@@ -321,11 +321,9 @@ TEST_F(MenuSceneTest, TheMainScreenFollowsTheServerEventsThatChangeWhatItShows) 
     EXPECT_EQ(TextOf("coinText").text, "1900");
     EXPECT_EQ(TextOf("ticketText").text, "4");
 
-    // An empty league table is told as a notification; signing out hides the friend badge only.
+    // An empty league table is told only on the leagues screen; signing out hides the friend badge only.
     deliver("allLeagues", R"({"data":[]})");
-    GameObject* note = Find("Notification");
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
+    EXPECT_EQ(Find("Notification"), nullptr);
     deliver("signout", "{}");
     EXPECT_FALSE(friends->activeSelf());
     EXPECT_TRUE(team->activeSelf()) << "the team badge is left as it was";

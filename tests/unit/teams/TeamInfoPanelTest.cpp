@@ -117,7 +117,7 @@ TEST_F(TeamInfoPanel, BanishDismissAndLeaveAskFirstAndYesSendsTheirRequest) {
         const char* sent;
         bool panelGoes;
     } cases[] = {
-        {true, "TeamShowBanishBtn", "34", "BU OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?",
+        {true, "TeamShowBanishBtn", "34", "ayşe ADLI OYUNCUYU TAKIMDAN ÇIKARMAK İSTEDİĞİNE EMİN MİSİN?",
          R"(42["teamBanishUser",{"userID":"34"}])", false},
         {true, "TeamDismissBtn", "", "TAKIMI DAĞITMAK İSTEDİĞİNE EMİN MİSİN?",
          R"(42["teamDismiss",{"myID":12}])", true},
@@ -186,17 +186,44 @@ TEST_F(TeamInfoPanel, AnAnswerForAPanelThatIsNotOpenChangesNothing) {
     EXPECT_EQ(list.FindDeep("40"), nullptr);
 }
 
-TEST_F(TeamInfoPanel, ABannedOrDismissedMemberSeesThePanelClose) {
-    for (const char* event : {"teamBanish", "teamDismiss"}) {
-        SCOPED_TRACE(event);
+// The panel closes and the member is told why, with the team's name when the event gives it.
+TEST_F(TeamInfoPanel, ABannedOrDismissedMemberSeesThePanelCloseAndIsToldWhy) {
+    struct Case {
+        const char* event;
+        const char* payload;
+        const char* told;
+    } cases[] = {
+        {"teamBanish", R"({"tn":"Kartallar"})", "Kartallar TAKIMINDAN ÇIKARILDIN"},
+        {"teamBanish", "{}", "TAKIMDAN ÇIKARILDIN"},
+        {"teamDismiss", R"({"waiting":"","tn":"Kartallar"})", "TAKIMIN SAHİBİ Kartallar TAKIMINI DAĞITTI"},
+        {"teamDismiss", R"({"waiting":""})", "TAKIMIN SAHİBİ TAKIMI DAĞITTI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
         GameObject& dialog = ShowTeam(false);
-        DeliverRaw(event, R"({"waiting":""})");
+        DeliverRaw(c.event, c.payload);
         RunFor(0.7);
         EXPECT_TRUE(dialog.destroyed());
         EXPECT_EQ(UserManager::user->at("t"), -1);
+        EXPECT_EQ(Notification(), c.told);
+        CloseNotifications();
+        // a second copy finds him in no team: nothing more to tell
+        DeliverRaw(c.event, c.payload);
+        EXPECT_EQ(Notification(), "");
         Menu::Instance->OpenScreen(Menu::kMain);
         app->Frame(0.02f);
     }
+}
+
+// The owner who dismissed his team is told it is done, in his own words.
+TEST_F(TeamInfoPanel, TheOwnerWhoDismissesHisTeamIsToldItIsDone) {
+    GameObject& dialog = ShowTeam(true);
+    Click(dialog, "TeamDismissBtn");
+    RunFor(0.7);
+    Click(At(dialog, "ConfirmPanel"), "TeamNotificationYesBtn");
+    RunFor(0.7);
+    DeliverRaw("teamDismiss", R"({"waiting":"","tn":"Kartallar"})");
+    EXPECT_EQ(Notification(), "Kartallar TAKIMINI DAĞITTIN");
 }
 
 // A record with missing lists, ids that are no numbers, an icon and a league out of range, more results

@@ -23,6 +23,52 @@ TEST_F(TeamTest, TheBadgeCountsTheOwnersWaitingUsersAndFollowsTheTeamEvents) {
     EXPECT_EQ(UserManager::user->at("t"), -1);
 }
 
+// The creator and the heir of an owner who left own their team from the server's answer on ("to"), so the
+// join requests that come next are counted on both badges without a new sign-in.
+TEST_F(TeamTest, TheCreatorAndAnHeirCountTheirJoinRequestsAtOnce) {
+    OpenTeam();
+    DeliverRaw("teamCreate", R"({"data":{"id":9,"coin":1000,"tl":25,"to":12}})");
+    EXPECT_EQ(UserManager::user->value("to", -1), 12);
+    DeliverRaw("teamRequest", R"({"waiting":"40,","to":12})");
+    GameObject& badge = *team().waitingTeamObj;
+    EXPECT_TRUE(badge.activeSelf());
+    EXPECT_EQ(TextOf(badge, "Count"), "1");
+    Menu::Instance->OpenScreen(Menu::kMain);
+    app->Frame(0.02f);
+    GameObject& mainBadge = At(*Menu::Instance->currentScreen, "waitingTeamObj");
+    EXPECT_TRUE(mainBadge.activeSelf());
+
+    // user 12 is a member of team 5, owned by 99, who leaves it to him
+    testsupport::ResetClientState();
+    DeliverRaw("signin", R"({"data":)" + Record(5, 99) + "}");
+    Menu::Instance->OpenScreen(Menu::kMain);
+    app->Frame(0.02f);
+    GameObject& heirBadge = At(*Menu::Instance->currentScreen, "waitingTeamObj");
+    EXPECT_FALSE(heirBadge.activeSelf());
+    DeliverRaw("teamRequest", R"({"waiting":"40,41,","to":12})");
+    EXPECT_EQ(UserManager::user->value("to", -1), 12);
+    EXPECT_TRUE(heirBadge.activeSelf());
+    EXPECT_EQ(TextOf(heirBadge, "Count"), "2");
+}
+
+// A user whose join request is accepted is told which team took him (he may have asked several).
+TEST_F(TeamTest, AnAcceptedUserIsToldWhichTeamTookHim) {
+    OpenTeam();
+    DeliverRaw("teamAccept", R"({"userID":12,"teamID":9,"tl":4,"tn":"Kartallar"})");
+    EXPECT_EQ(UserManager::user->at("t"), 9);
+    EXPECT_EQ(Notification(), "Kartallar TAKIMINA KABUL EDİLDİN");
+    CloseNotifications();
+    DeliverRaw("teamAccept", R"({"userID":12,"teamID":9,"tl":4,"tn":"Kartallar"})");
+    EXPECT_EQ(Notification(), "") << "a second copy changes nothing";
+    UserManager::user->at("t") = -1;
+    DeliverRaw("teamAccept", R"({"userID":12,"teamID":9,"tl":4})");
+    EXPECT_EQ(Notification(), "TAKIMA KABUL EDİLDİN") << "a server that names no team";
+    CloseNotifications();
+    // the owner's copy about another user tells him nothing: his panel shows it
+    DeliverRaw("teamAccept", R"({"userID":40,"teamID":9,"tl":4,"tn":"Kartallar"})");
+    EXPECT_EQ(Notification(), "");
+}
+
 TEST_F(TeamTest, AMemberWhoDoesNotOwnTheTeamSeesNoBadge) {
     OpenTeam(Record(5, 99, "5,15,"));
     EXPECT_FALSE(team().waitingTeamObj->activeSelf());
@@ -84,6 +130,29 @@ TEST_F(TeamTest, TheCreateDialogChecksNameThenIconAndSendsTheNameAsTyped) {
     EXPECT_EQ(Notification(), "TAKIMIN KURULDU");
     EXPECT_EQ(UserManager::user->at("t"), 9);
     EXPECT_EQ(UserManager::user->at("co"), 1000);
+}
+
+// The price comes from the sign-in record's "tp"; without a usable one the dialog keeps its general note.
+TEST_F(TeamTest, TheCreateDialogShowsTheServersPrice) {
+    OpenTeam();
+    struct Case {
+        const char* tp;  // nullptr: no "tp" in the record
+        const char* shown;
+    } cases[] = {{"500", "500 ALTIN"}, {"0", "0 ALTIN"},      {"1250.7", "1250 ALTIN"},
+                 {nullptr, nullptr},   {R"("500")", nullptr}, {"-3", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tp ? c.tp : "none");
+        UserManager::user->erase("tp");
+        if (c.tp) (*UserManager::user)["tp"] = net::Json::parse(c.tp);
+        GameObject& dialog = OpenDialogWith(&Team::CreateTeamBtn);
+        EXPECT_EQ(Shown(dialog, "PriceKnown"), c.shown != nullptr);
+        EXPECT_EQ(Shown(dialog, "PriceUnknown"), c.shown == nullptr);
+        if (c.shown) {
+            EXPECT_EQ(TextOf(dialog, "teamPriceText"), c.shown);
+        }
+        Click(dialog, "CreateTeamCloseBtn");
+        RunFor(0.7);
+    }
 }
 
 TEST_F(TeamTest, AnIconChosenInAnEarlierCreateDialogStillCountsAndShows) {
