@@ -1,5 +1,7 @@
 #include "net/InboundQueue.h"
 
+#include "net/JsonInput.h"
+
 namespace net {
 
 InboundItem& InboundQueue::NextSlot() {
@@ -7,12 +9,13 @@ InboundItem& InboundQueue::NextSlot() {
     return items_[count_++];
 }
 
-bool InboundQueue::PushEvent(std::string_view name, std::string_view json) {
+bool InboundQueue::PushEvent(std::string_view name, std::string_view json, bool loneSurrogates) {
     std::lock_guard lock(mutex_);
     InboundItem& item = NextSlot();
     item.kind = InboundItem::Kind::Event;
     item.name.assign(name);
     item.text.assign(json);
+    if (loneSurrogates) ReplaceLoneSurrogates(item.text);
     item.willRetry = false;
     return count_ == 1;
 }

@@ -22,8 +22,9 @@ struct InboundItem {
 // instead of being freed and rebuilt.
 class InboundQueue {
   public:
-    // Connection side. Returns true when the queue was empty.
-    bool PushEvent(std::string_view name, std::string_view json);
+    // Connection side. Returns true when the queue was empty. With `loneSurrogates` the copy of `json`
+    // gets ReplaceLoneSurrogates, so that Poll's parse reads U+FFFD where the text had half a pair.
+    bool PushEvent(std::string_view name, std::string_view json, bool loneSurrogates = false);
     bool PushState(InboundItem::Kind kind, std::string_view detail, bool willRetry);
 
     // Game side: takes everything queued so far into `batch` (its first `count` items), giving the
