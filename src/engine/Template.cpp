@@ -184,6 +184,11 @@ bool ReadText(GameObject& o, const json& j, const std::string& where, std::strin
         !rd.Bool("wrap", t.wrap) || !rd.Bool("shadow", t.shadow) || !rd.Bool("raycast", t.raycastTarget) ||
         !rd.Float("alpha", alpha))
         return false;
+    int maxChars = static_cast<int>(t.maxChars);
+    if (!rd.Int("maxChars", maxChars)) return false;
+    if (maxChars < 1 || static_cast<std::size_t>(maxChars) > Text::kMaxDrawnChars)
+        return rd.Fail("maxChars", "must be 1 to 2000");
+    t.maxChars = static_cast<std::size_t>(maxChars);
     if (alpha >= 0.0f) t.color.a = alpha;
     if (align == "left")
         t.align = Text::Align::Left;

@@ -96,7 +96,8 @@ TEST_F(MenuSceneTest, SettingsOpenTwiceMakesTwoPopupsOverTheMainScreenAndTheSeco
 TEST_F(MenuSceneTest, NotificationsShowTheirTextWithTheSoundAndStackNewestOnTop) {
     AudioSource& sound = *Menu::Instance->generalSound;
     ASSERT_NE(Menu::Instance->notificationClip, nullptr);
-    const char* codes[] = {"userOffline", "offline", "successSignup", "Bu ligde kimse yok", "pleaseLogin"};
+    // As many as are shown at once (Menu::kMostNotificationsShown); more wait, see the next test.
+    const char* codes[] = {"offline", "Bu ligde kimse yok", "pleaseLogin"};
     std::vector<GameObject*> shown;
     for (const char* code : codes) {
         int plays = sound.playCount();
@@ -115,13 +116,12 @@ TEST_F(MenuSceneTest, NotificationsShowTheirTextWithTheSoundAndStackNewestOnTop)
         shown.push_back(n);
     }
     EXPECT_EQ(shown[0]->FindDeep("NotificationText")->GetComponent<Text>()->text, "KULLANICI ÇEVRİMDIŞI");
-    EXPECT_EQ(shown[1]->FindDeep("NotificationText")->GetComponent<Text>()->text, "KULLANICI ÇEVRİMDIŞI");
-    EXPECT_EQ(shown[3]->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
+    EXPECT_EQ(shown[1]->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
     // Closing the top one leaves the others where they were.
     shown.back()->FindDeep("NotificationClose")->GetComponent<Button>()->Click();
     app->Frame(0.02f);
-    EXPECT_EQ(CountNamed("Notification"), 4);
-    EXPECT_EQ(canvas().GetChild(canvas().childCount() - 1), shown[3]);
+    EXPECT_EQ(CountNamed("Notification"), 2);
+    EXPECT_EQ(canvas().GetChild(canvas().childCount() - 1), shown[1]);
 }
 
 TEST_F(MenuSceneTest, AnOpenNotificationKeepsThePlayButtonInertUntilItIsClosed) {
