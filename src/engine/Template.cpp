@@ -732,7 +732,8 @@ bool HasKind(const GameObject& o, const std::string& kind, std::string& fault) {
         return false;
     }
     for (const auto& c : o.components()) {
-        auto made = MadeBy().find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        auto made = MadeBy().find(std::type_index(typeid(component)));
         if (made != MadeBy().end() && made->second == kind) return true;
     }
     return false;
@@ -824,7 +825,8 @@ bool CheckDeclaredElements(std::string& report) {
             stack.pop_back();
             for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) stack.push_back(it->get());
             for (const auto& c : o.components()) {
-                auto made = MadeBy().find(std::type_index(typeid(*c)));
+                const Component& component = *c;
+                auto made = MadeBy().find(std::type_index(typeid(component)));
                 if (made == MadeBy().end()) continue;
                 const std::string& type = made->second;
                 carried.insert(type);
