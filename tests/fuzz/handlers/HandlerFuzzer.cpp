@@ -152,9 +152,11 @@ bool StateIsWellFormed() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+    // The event lists first: statics made before the world outlive it, and the match controller reads
+    // its list when the world's app destroys a match scene at exit.
+    const auto& events = AllEvents();
     World& w = Setup();
     ResetState(w);
-    const auto& events = AllEvents();
     std::string_view input(reinterpret_cast<const char*>(data), size);
     for (int line = 0; line < 8 && input.size() >= 2; ++line) {
         size_t end = input.find('\n');
