@@ -428,14 +428,16 @@ struct ConnectionLoop::Impl final : TransportListener {
                 refused.Warn("net: dropped an event of {} bytes: {}", frame.size(), packet.error);
                 return;
             }
-            case PacketKind::ConnectError:
+            case PacketKind::ConnectError: {
+                std::string why = "refused: " + ForLog(packet.text);
                 spdlog::error("net: the server refused the connection: {}", ForLog(packet.text));
                 // Refused in the middle of a session, or on an attempt to get one back: the session was
                 // real, so it is lost like any other and tried again with the backoff. Only a first
                 // connect that is refused stops for good.
-                if (joined) return Lost("connect error", "refused: " + packet.text);
-                if (hadSession) return RetryAfterConnectError("refused: " + packet.text);
-                return Stop(InboundItem::Kind::ConnectError, "refused: " + packet.text);
+                if (joined) return Lost("connect error", why);
+                if (hadSession) return RetryAfterConnectError(why);
+                return Stop(InboundItem::Kind::ConnectError, why);
+            }
             case PacketKind::Binary: {
                 static LogLimiter binaryPackets;
                 binaryPackets.Warn("net: ignored a binary Socket.IO packet (not supported)");
