@@ -421,7 +421,11 @@ struct ConnectionLoop::Impl final : TransportListener {
                     early.Warn("net: dropped event \"{}\" that came before the connect answer", packet.text);
                     return;
                 }
-                inbound.PushEvent(packet.text, packet.data, packet.loneSurrogates);
+                if (!inbound.PushEvent(packet.text, packet.data, packet.loneSurrogates)) {
+                    static LogLimiter full;
+                    full.Warn("net: dropped event \"{}\": the events waiting for the game fill their queue",
+                              ForLog(packet.text));
+                }
                 return;
             case PacketKind::Refused: {
                 static LogLimiter refused;
