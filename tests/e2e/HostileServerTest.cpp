@@ -18,7 +18,7 @@ using Json = e2e::ClientProcess::Json;
 
 // What one hostile case may cost the client at most. The largest case holds a 10 MB frame, read once
 // into the inbound queue and once into the document, and a room of 100 000 entries; the client starts at
-// about 30 MB and peaks near 230 MB over the whole test.
+// about 30 MB and peaks a little over 200 MB over the whole test.
 constexpr double kMaxPeakRssMb = 400;
 constexpr std::size_t kMaxLogBytesPerCase = 16 * 1024;  // about a hundred lines
 
