@@ -114,8 +114,9 @@ void ShowScreen(World& w, int id, bool lobby) {
     int base = id == Menu::kSettings || id == Menu::kSecondPopup ? Menu::kMain : id;
     bool popupOpen =
         Menu::Instance->popupScreen.get() != nullptr || (Play::Instance && Play::Instance->popupScreen);
+    const auto& screens = Menu::Instance->screens;
     if (current && !popupOpen && id != Menu::kSettings && !lobby &&
-        current->name() == Menu::Instance->screens[static_cast<size_t>(base)])
+        static_cast<size_t>(base) < screens.size() && current->name() == screens[static_cast<size_t>(base)])
         return;
     Menu::Instance->OpenScreen(base);
     if (id == Menu::kSettings) Menu::Instance->OpenScreen(Menu::kSettings);
