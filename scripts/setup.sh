@@ -9,9 +9,8 @@ PACKAGES=(build-essential cmake ninja-build pkg-config clang-format
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   libsecret-1-dev libfmt-dev libspdlog-dev fonts-dejavu-core xvfb xauth
   ca-certificates
-  gnome-keyring)  # a real Secret Service for the credential-store tests (about 10 s to install)
-# The libFuzzer targets need clang and its fuzzer runtime: DISCSOCCER_FUZZ=ON scripts/setup.sh adds them.
-if [ "${DISCSOCCER_FUZZ:-OFF}" = ON ]; then PACKAGES+=(clang libclang-rt-dev); fi
+  gnome-keyring  # a real Secret Service for the credential-store tests (about 10 s to install)
+  clang libclang-rt-dev)  # the libFuzzer targets, built and run briefly by the test script
 # Node.js 20 or later with npm comes from outside Debian 12, whose own nodejs is 18: the server's SQLite
 # driver and its test runner need 20.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

@@ -213,7 +213,8 @@ Json ControlInterface::Get(const Json& c) {
            {"name", o->name()},
            {"active", o->activeSelf()},
            {"visible", o->activeInHierarchy()}};
-    if (auto* t = o->GetComponent<engine::Text>()) a["text"] = t->text;
+    std::string cut;
+    if (auto* t = o->GetComponent<engine::Text>()) a["text"] = engine::ShownText(*t, cut);
     if (auto* f = o->GetComponent<engine::InputField>()) a["text"] = f->text();
     if (auto* img = o->GetComponent<engine::Image>()) {
         a["sprite"] = img->sprite ? img->sprite->name : "";
@@ -233,7 +234,9 @@ Json ControlInterface::Get(const Json& c) {
 namespace {
 Json TreeOf(GameObject& o, int depth) {
     Json n{{"name", o.name()}, {"path", o.Path()}, {"active", o.activeSelf()}};
-    if (auto* t = o.GetComponent<engine::Text>(); t && !t->text.empty()) n["text"] = t->text;
+    std::string cut;
+    if (auto* t = o.GetComponent<engine::Text>(); t && !t->text.empty())
+        n["text"] = engine::ShownText(*t, cut);
     if (depth < 40 && o.childCount()) {
         Json children = Json::array();
         for (auto& ch : o.children())

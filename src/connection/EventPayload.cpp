@@ -1,8 +1,12 @@
 #include "connection/EventPayload.h"
 
+#include <map>
+#include <mutex>
+
 #include <spdlog/spdlog.h>
 
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 
 std::string_view JsonKindName(const net::Json& value) {
     switch (value.type()) {
@@ -25,6 +29,21 @@ std::string_view JsonKindName(const net::Json& value) {
     }
 }
 
+namespace {
+// One limiter per event name (the handlers' names are a fixed few): a flood of one bad event costs a
+// line now and then, while a burst of different mistakes is logged in full.
+net::LogLimiter& Limiter(std::string_view event) {
+    static std::mutex mutex;
+    static std::map<std::string, net::LogLimiter, std::less<>> limiters;
+    static net::LogLimiter others(20);
+    std::lock_guard lock(mutex);
+    auto it = limiters.find(event);
+    if (it != limiters.end()) return it->second;
+    if (limiters.size() >= 64) return others;
+    return limiters.try_emplace(std::string(event), 20).first->second;
+}
+}  // namespace
+
 EventPayload::EventPayload(std::string_view event, const net::Json& payload)
     : event_(event), payload_(payload) {}
 
@@ -36,7 +55,7 @@ void EventPayload::Fail(std::string_view problem) {
         if (parent_)
             parent_->Fail(fmt::format("{}: {}", context_, problem));
         else
-            spdlog::warn("server event \"{}\" ignored: {}", event_, problem);
+            Limiter(event_).Warn("server event \"{}\" ignored: {}", event_, problem);
     }
     ok_ = false;
 }

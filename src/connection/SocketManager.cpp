@@ -13,6 +13,7 @@
 #include "engine/Notice.h"
 #include "engine/Template.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 #include "net/SocketIoClient.h"
 
 SocketManager* SocketManager::Instance = nullptr;
@@ -236,7 +237,8 @@ std::string SocketManager::UserText(const char* key) {
 void SocketManager::LoadSceneFor(const char* event, const char* scene) {
     auto& scenes = engine::App::Get().scenes();
     if (!UserManager::SignedIn()) {
-        spdlog::warn("server event \"{}\" ignored: no user is signed in", event);
+        static net::LogLimiter signedOut;
+        signedOut.Warn("server event \"{}\" ignored: no user is signed in", event);
         return;
     }
     if (scenes.loadPending()) {
@@ -277,7 +279,8 @@ void SocketManager::OnNotification(const net::Json& e) {
     // reconnect waits for its answer, a notification is that refusal.
     if (resigning_) EndRefusedSession();
     if (!InMenuScene()) {
-        spdlog::info("notification dropped outside the menu: {}", *msg);
+        static net::LogLimiter outside;
+        outside.Warn("notification dropped outside the menu: {}", net::ForLog(*msg));
         return;
     }
     engine::Notice<NotificationArrived>::Publish({*msg});

@@ -6,10 +6,12 @@
 #include "connection/EventPayload.h"
 #include "connection/SocketManager.h"
 #include "connection/UserManager.h"
+#include "economy/EconomyScreens.h"
 #include "economy/Inventory.h"
 #include "economy/Shop.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 
 void SocketManager::DiscSelect(std::int32_t discId) {
     auto id = MyId("discSelect");
@@ -38,10 +40,18 @@ void SocketManager::OnDiscBuy(const net::Json& e) {
         spdlog::info("server event \"discBuy\" ignored: no user is signed in");
         return;
     }
+    if (!economy::DiscNumber(*disc)) {
+        static net::LogLimiter notANumber;
+        notANumber.Warn("server event \"discBuy\" ignored: the disc \"{}\" is not a number",
+                        net::ForLog(*disc));
+        return;
+    }
     net::Json& user = *UserManager::user;
     const std::string* owned = net::GetString(user, "bd");
     std::string bd = owned ? *owned : std::string();
-    bd.append(*disc).push_back(',');
+    // A disc the list holds already (the same answer twice) is not added again.
+    std::string entry = *disc + ',';
+    if (!(bd.starts_with(entry) || bd.find(',' + entry) != std::string::npos)) bd += entry;
     user["bd"] = std::move(bd);
     user["co"] = *coin;
     if (Menu::ScreenShowing("Shop") && Shop::Instance) {

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "net/Json.h"
 
 namespace economy {
 
@@ -16,7 +17,7 @@ std::string BalanceText(const net::Json& user, std::string_view key) {
     if (it == user.end() || !it->is_number()) return "0";
     double v = it->get<double>();
     if (!std::isfinite(v) || v < 0.0) return "0";
-    return std::to_string(static_cast<long long>(std::min(v, 1e15)));
+    return std::to_string(static_cast<long long>(std::min(v, static_cast<double>(net::kMaxShownBalance))));
 }
 
 std::optional<int> DiscNumber(std::string_view text) {

@@ -11,6 +11,8 @@
 #include "engine/RuntimeSprite.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
+#include "net/JsonInput.h"
+#include "net/LogLimiter.h"
 #include "net/Socket.h"
 
 using engine::GameObject;
@@ -79,6 +81,8 @@ void HouseAdsService::FetchPlacements() {
 
 void HouseAdsService::OnPlacements(const net::HttpResult& r) {
     if (!r.ok) return RetryLater("the placements could not be fetched: " + r.error);
+    // Nested deeper than any answer of the service, the text is not parsed at all (see JsonInput.h).
+    if (!net::NestingWithin(r.body)) return RetryLater("the placements answer is nested too deeply");
     nlohmann::json list = nlohmann::json::parse(r.body, nullptr, false);
     if (!list.is_object() || !list.contains("placements") || !list["placements"].is_array())
         return RetryLater("the placements answer is not {\"placements\": [...]}");
@@ -96,7 +100,8 @@ void HouseAdsService::OnPlacements(const net::HttpResult& r) {
             skipOk = true;
         }
         if (!KnownPlacement(name) || !SafePath(creative) || !seconds || *seconds < 1.0 || !skipOk) {
-            spdlog::warn("ads: a placement entry is left out: {}", entry.dump().substr(0, 200));
+            static net::LogLimiter leftOut;
+            leftOut.Warn("ads: a placement entry is left out: {}", net::ForLog(entry.dump(), 200));
             continue;
         }
         Placement* p = Find(name);

@@ -184,6 +184,11 @@ bool ReadText(GameObject& o, const json& j, const std::string& where, std::strin
         !rd.Bool("wrap", t.wrap) || !rd.Bool("shadow", t.shadow) || !rd.Bool("raycast", t.raycastTarget) ||
         !rd.Float("alpha", alpha))
         return false;
+    int maxChars = static_cast<int>(t.maxChars);
+    if (!rd.Int("maxChars", maxChars)) return false;
+    if (maxChars < 1 || static_cast<std::size_t>(maxChars) > Text::kMaxDrawnChars)
+        return rd.Fail("maxChars", "must be 1 to 2000");
+    t.maxChars = static_cast<std::size_t>(maxChars);
     if (alpha >= 0.0f) t.color.a = alpha;
     if (align == "left")
         t.align = Text::Align::Left;
@@ -727,7 +732,8 @@ bool HasKind(const GameObject& o, const std::string& kind, std::string& fault) {
         return false;
     }
     for (const auto& c : o.components()) {
-        auto made = MadeBy().find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        auto made = MadeBy().find(std::type_index(typeid(component)));
         if (made != MadeBy().end() && made->second == kind) return true;
     }
     return false;
@@ -819,7 +825,8 @@ bool CheckDeclaredElements(std::string& report) {
             stack.pop_back();
             for (auto it = o.children().rbegin(); it != o.children().rend(); ++it) stack.push_back(it->get());
             for (const auto& c : o.components()) {
-                auto made = MadeBy().find(std::type_index(typeid(*c)));
+                const Component& component = *c;
+                auto made = MadeBy().find(std::type_index(typeid(component)));
                 if (made == MadeBy().end()) continue;
                 const std::string& type = made->second;
                 carried.insert(type);

@@ -1,8 +1,10 @@
 #include "MatchClock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "connection/Constants.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "match/ClockAnimator.h"
@@ -37,7 +39,8 @@ void MatchClock::Find() {
 }
 
 void MatchClock::Set(float seconds) {
-    seconds_ = seconds;
+    // A message cannot set more than a whole match, nor less than nothing (or NaN).
+    seconds_ = seconds > 0.0f ? std::min(seconds, Constants::MATCH_TIME) : 0.0f;
     Show();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "match/Player.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 
 using engine::Vec2;
 
@@ -78,12 +79,14 @@ void MatchSync::Apply(const net::Json& payload, double now,
     std::string why;
     for (size_t i = 0; i < data->size(); ++i) {
         if (i >= kMaxRecords) {
-            spdlog::warn("\"OnGameData\": {} records beyond the first {} skipped", data->size() - kMaxRecords,
-                         kMaxRecords);
+            static net::LogLimiter beyond;
+            beyond.Warn("\"OnGameData\": {} records beyond the first {} skipped", data->size() - kMaxRecords,
+                        kMaxRecords);
             break;
         }
         if (!ReadMotionRecord((*data)[i], record, why)) {
-            spdlog::warn("\"OnGameData\": record {} skipped: {}", i, why);
+            static net::LogLimiter skipped;
+            skipped.Warn("\"OnGameData\": record {} skipped: {}", i, why);
             continue;
         }
         if (record.isBall) {

@@ -40,8 +40,7 @@ void ShowBadge(GameObject* badge, int count) {
 }
 
 std::string NumberText(const net::Json& user, std::string_view key) {
-    auto v = net::GetFloat(user, key);
-    return v ? net::FormatFloat(*v) : "0";
+    return net::BalanceText(user, key);
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "net/LogLimiter.h"
 
 using namespace engine;
 
@@ -211,8 +212,9 @@ void Menu::Wire(GameObject& notification, std::string_view buttonName,
 
 void Menu::SetLabel(GameObject& notification, const std::string& text, std::string_view labelName) {
     GameObject* label = notification.FindDeep(labelName);
+    std::string cut;  // a pop-up keeps no more of a server's text than any label can show
     if (Text* t = label ? label->GetComponent<Text>() : nullptr)
-        t->text = text;
+        t->text = engine::BoundText(text, Text::kMaxDrawnChars, cut);
     else
         spdlog::warn("notification \"{}\" has no text label", notification.name());
 }
@@ -228,7 +230,25 @@ GameObject* Menu::CreatePopup(const std::string& templateName, const std::string
     return popup;
 }
 
+std::size_t Menu::OpenNotifications() const {
+    std::size_t open = 0;
+    for (const auto& child : canvas->children())
+        if (child->name() == "Notification" && !child->destroyed()) ++open;
+    return open;
+}
+
 void Menu::ShowNotification(std::string_view msg) {
+    if (OpenNotifications() >= kMostNotificationsShown) {
+        if (waitingNotifications_.size() < kMostNotificationsWaiting) {
+            std::string cut;
+            waitingNotifications_.emplace_back(engine::BoundText(msg, Text::kMaxDrawnChars, cut));
+        } else {
+            static net::LogLimiter dropped;
+            dropped.Warn("menu: a notification was dropped: {} are open and {} wait", kMostNotificationsShown,
+                         kMostNotificationsWaiting);
+        }
+        return;
+    }
     std::string text = NotificationText(msg);
     if (generalSound && notificationClip) generalSound->PlayOneShot(notificationClip);
     bool login = msg == kPleaseLogin;
@@ -294,11 +314,19 @@ void Menu::FriendRequestDeclineBtn(std::int32_t id, GameObject& popup) {
 }
 
 void Menu::NotificationClose(GameObject& notification) {
+    CloseNotification(notification);
+}
+
+void Menu::CloseNotification(GameObject& notification) {
     GameObject::Destroy(notification);
+    if (waitingNotifications_.empty() || notification.name() != "Notification") return;
+    std::string next = std::move(waitingNotifications_.front());
+    waitingNotifications_.pop_front();
+    ShowNotification(next);
 }
 
 void Menu::OpenProfileForm(GameObject& notification, bool signup) {
-    GameObject::Destroy(notification);
+    CloseNotification(notification);
     GameObject* popup = OpenScreen(kSettings);
     Settings* settings = popup ? popup->GetComponent<Settings>() : nullptr;
     if (!settings) return;

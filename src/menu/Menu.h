@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,8 +63,14 @@ class Menu : public engine::Component {
     // new instance, named after its template, or nullptr when the id or its template is unknown.
     engine::GameObject* OpenScreen(int id);
 
-    // Shows a notification for a code (turned into its Turkish text) or a text shown as given.
+    // Shows a notification for a code (turned into its Turkish text) or a text shown as given. At most
+    // kMostNotificationsShown are open at once; later ones wait (kMostNotificationsWaiting at most, the
+    // rest are dropped) and open, oldest first, as open ones are closed.
     void ShowNotification(std::string_view msg);
+    static constexpr std::size_t kMostNotificationsShown = 3;
+    static constexpr std::size_t kMostNotificationsWaiting = 5;
+    // Notifications waiting for one of those open to close.
+    std::size_t WaitingNotifications() const { return waitingNotifications_.size(); }
     // Shows the blocking notice whose only button quits the application.
     void ShowNotificationDC();
     // Offers the friend request of user `id` called `name` as a pop-up ("FriendRequest") whose buttons
@@ -103,6 +110,9 @@ class Menu : public engine::Component {
     static void SetLabel(engine::GameObject& popup, const std::string& text,
                          std::string_view labelName = "NotificationText");
     void OpenProfileForm(engine::GameObject& notification, bool signup);
+    std::size_t OpenNotifications() const;
+    // Closes `notification` and opens the oldest waiting one in its place.
+    void CloseNotification(engine::GameObject& notification);
     bool Back();  // true when something had a way back and took it
     // Shows the connection banner while the connection has been down for a moment, hides it when back.
     void ShowConnectionState();
@@ -110,6 +120,7 @@ class Menu : public engine::Component {
     static constexpr double kConnectionBannerDelay = 1.0;  // seconds
     double disconnectedSince_ = -1.0;                      // game time, -1 while connected
     engine::Handle<engine::GameObject> connectionBanner_;
+    std::deque<std::string> waitingNotifications_;  // codes or texts, cut to what a label can show
 };
 
 // The music player: the audio source of the main camera, or nullptr.

@@ -16,6 +16,7 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include "net/Backoff.h"
+#include "net/LogLimiter.h"
 #include "net/Packet.h"
 #include "net/WebSocketTransport.h"
 
@@ -383,7 +384,8 @@ struct ConnectionLoop::Impl final : TransportListener {
     void OnTransportFrame(std::uint64_t id, std::string_view frame, bool binary) override {
         if (id != transportId || state == State::Closing) return;
         if (binary) {
-            spdlog::warn("net: ignored a binary frame of {} bytes", frame.size());
+            static LogLimiter binaryFrames;
+            binaryFrames.Warn("net: ignored a binary frame of {} bytes", frame.size());
             return;
         }
         ParsePacket(frame, packet);
@@ -415,18 +417,36 @@ struct ConnectionLoop::Impl final : TransportListener {
                 return Stop(InboundItem::Kind::Disconnected, "io server disconnect");
             case PacketKind::Event:
                 if (!joined) {
-                    spdlog::warn("net: dropped event \"{}\" that came before the connect answer",
-                                 packet.text);
+                    static LogLimiter early;
+                    early.Warn("net: dropped event \"{}\" that came before the connect answer", packet.text);
                     return;
                 }
-                inbound.PushEvent(packet.text, packet.data);
+                if (!inbound.PushEvent(packet.text, packet.data, packet.loneSurrogates)) {
+                    static LogLimiter full;
+                    full.Warn("net: dropped event \"{}\": the events waiting for the game fill their queue",
+                              ForLog(packet.text));
+                }
                 return;
-            case PacketKind::ConnectError:
-                spdlog::error("net: the server refused the connection: {}", packet.text);
-                return Stop(InboundItem::Kind::ConnectError, "refused: " + packet.text);
-            case PacketKind::Binary:
-                spdlog::warn("net: ignored a binary Socket.IO packet (not supported)");
+            case PacketKind::Refused: {
+                static LogLimiter refused;
+                refused.Warn("net: dropped an event of {} bytes: {}", frame.size(), packet.error);
                 return;
+            }
+            case PacketKind::ConnectError: {
+                std::string why = "refused: " + ForLog(packet.text);
+                spdlog::error("net: the server refused the connection: {}", ForLog(packet.text));
+                // Refused in the middle of a session, or on an attempt to get one back: the session was
+                // real, so it is lost like any other and tried again with the backoff. Only a first
+                // connect that is refused stops for good.
+                if (joined) return Lost("connect error", why);
+                if (hadSession) return RetryAfterConnectError(why);
+                return Stop(InboundItem::Kind::ConnectError, why);
+            }
+            case PacketKind::Binary: {
+                static LogLimiter binaryPackets;
+                binaryPackets.Warn("net: ignored a binary Socket.IO packet (not supported)");
+                return;
+            }
             case PacketKind::OtherNamespace:
                 spdlog::debug("net: ignored a packet for namespace {}", packet.text);
                 return;
@@ -458,6 +478,7 @@ struct ConnectionLoop::Impl final : TransportListener {
             return;
         }
         joined = true;
+        hadSession = true;
         state = State::Connected;
         openTimer.cancel();
         backoff.Reset();
@@ -529,6 +550,7 @@ struct ConnectionLoop::Impl final : TransportListener {
     bool upgraded = false;  // the WebSocket upgrade of the current transport succeeded
     bool sawOpen = false;
     bool joined = false;
+    bool hadSession = false;  // a connect answer has come on some connection of this client
     bool writing = false;
     bool sent41 = false;
     bool closeStarted = false;

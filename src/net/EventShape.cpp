@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "net/JsonInput.h"
+
 namespace net {
 
 namespace {
@@ -46,6 +48,7 @@ class Scanner {
     explicit Scanner(std::string_view text) : s_(text) {}
 
     std::size_t pos = 0;
+    bool loneSurrogates = false;  // a surrogate escape without its other half was read (as U+FFFD)
 
     bool AtEnd() const { return pos >= s_.size(); }
     char Peek() const { return s_[pos]; }
@@ -161,13 +164,20 @@ class Scanner {
             case 'u': {
                 std::uint32_t cp = 0;
                 if (!Hex4(cp)) return false;
-                if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate alone
-                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                if (cp >= 0xD800 && cp <= 0xDFFF) {
+                    // A high surrogate takes the low one that follows; either alone reads as U+FFFD, as
+                    // the JavaScript peers read it (the document parser gets the same after the repair).
+                    std::size_t after = pos;
                     std::uint32_t low = 0;
-                    if (s_.substr(pos, 2) != "\\u") return false;
-                    pos += 2;
-                    if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    bool paired = cp <= 0xDBFF && s_.substr(pos, 2) == "\\u" && (pos += 2, Hex4(low)) &&
+                                  low >= 0xDC00 && low <= 0xDFFF;
+                    if (paired) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else {
+                        pos = after;
+                        cp = 0xFFFD;
+                        loneSurrogates = true;
+                    }
                 }
                 if (out) AppendUtf8(*out, cp);
                 return true;
@@ -226,8 +236,13 @@ class Scanner {
 
 }  // namespace
 
-const char* CheckEventShape(std::string_view json, std::string& name, std::string& stack) {
+const char* const kNestedTooDeep = "nested deeper than 64 levels";
+
+const char* CheckEventShape(std::string_view json, std::string& name, std::string& stack,
+                            bool& loneSurrogates) {
+    static_assert(kMaxJsonDepth == 64, "kNestedTooDeep names the limit");
     enum class Next { ValueOrEnd, Value, KeyOrEnd, Key, Colon, AfterValue };
+    loneSurrogates = false;
     name.clear();
     stack.clear();
     Scanner in(json);
@@ -240,7 +255,9 @@ const char* CheckEventShape(std::string_view json, std::string& name, std::strin
     Next next = Next::ValueOrEnd;
     for (;;) {
         in.SkipSpace();
+        loneSurrogates = in.loneSurrogates;
         if (stack.empty()) return in.AtEnd() ? nullptr : kMalformed;
+        if (stack.size() > kMaxJsonDepth) return kNestedTooDeep;
         if (in.AtEnd()) return kMalformed;
         char c = in.Peek();
         switch (next) {

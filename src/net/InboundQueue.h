@@ -19,12 +19,20 @@ struct InboundItem {
 
 // Hands items from the connection to the game's Poll. The connection may run on the standby thread, so
 // the queue is locked. Items live in two vectors that are swapped, so their strings keep their capacity
-// instead of being freed and rebuilt.
+// instead of being freed and rebuilt (up to kKeptCapacity each: one huge frame leaves no huge buffer).
+// Events wait up to kMaxEventBytes and kMaxEvents: a server that floods a game which is not taking them
+// (a long load, a stalled frame) cannot grow it further; changes of the connection always get in.
 class InboundQueue {
   public:
-    // Connection side. Returns true when the queue was empty.
-    bool PushEvent(std::string_view name, std::string_view json);
-    bool PushState(InboundItem::Kind kind, std::string_view detail, bool willRetry);
+    static constexpr std::size_t kMaxEventBytes = 64u << 20;
+    static constexpr std::size_t kMaxEvents = 200000;
+    static constexpr std::size_t kKeptCapacity = 64u << 10;
+
+    // Connection side. False, keeping nothing, when the queue is full of events. With `loneSurrogates`
+    // the copy of `json` gets ReplaceLoneSurrogates, so that Poll's parse reads U+FFFD where the text had
+    // half a pair.
+    bool PushEvent(std::string_view name, std::string_view json, bool loneSurrogates = false);
+    void PushState(InboundItem::Kind kind, std::string_view detail, bool willRetry);
 
     // Game side: takes everything queued so far into `batch` (its first `count` items), giving the
     // previous batch's items back for reuse.
@@ -38,6 +46,8 @@ class InboundQueue {
     std::mutex mutex_;
     std::vector<InboundItem> items_;
     std::size_t count_ = 0;
+    std::size_t events_ = 0;      // events among the first count_ items
+    std::size_t eventBytes_ = 0;  // the size of their texts
 };
 
 }  // namespace net

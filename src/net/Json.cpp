@@ -53,6 +53,16 @@ std::optional<std::int32_t> GetInt(const Json& object, std::string_view key) {
     return f ? TruncateToInt(*f) : std::nullopt;
 }
 
+std::string BalanceText(const Json& record, std::string_view key) {
+    const Json* field = FindField(record, key);
+    if (!field || !field->is_number()) return "0";
+    double value = field->get<double>();
+    if (std::isnan(value)) return "0";
+    if (std::fabs(value) >= static_cast<double>(kMaxShownBalance))
+        return value > 0 ? std::to_string(kMaxShownBalance) : "-" + std::to_string(kMaxShownBalance);
+    return FormatFloat(static_cast<float>(value));
+}
+
 const std::string* GetString(const Json& object, std::string_view key) {
     const Json* field = FindField(object, key);
     return field && field->is_string() ? field->get_ptr<const std::string*>() : nullptr;

@@ -22,6 +22,11 @@ std::optional<float> GetFloat(const Json& object, std::string_view key);
 std::optional<std::int32_t> TruncateToInt(double value);
 // GetFloat followed by TruncateToInt.
 std::optional<std::int32_t> GetInt(const Json& object, std::string_view key);
+// The text a balance label shows for the field `key` ("co", "ti"): the number as FormatFloat writes it,
+// held to -kMaxShownBalance..kMaxShownBalance (nine digits, the most a balance label has room for); "0"
+// when the field is missing or not a number.
+inline constexpr std::int64_t kMaxShownBalance = 999'999'999;
+std::string BalanceText(const Json& record, std::string_view key);
 // The text of a string field, or nullptr when the field is missing or not a string. Valid while `object`
 // is unchanged.
 const std::string* GetString(const Json& object, std::string_view key);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "net/EventShape.h"
+#include "net/JsonInput.h"
 #include "net/Socket.h"
 
 namespace net {
@@ -21,7 +22,7 @@ bool IsDigit(char c) {
 void ParseConnectAnswer(std::string_view data, Packet& out) {
     out.kind = PacketKind::Connect;
     if (data.empty()) return;  // "40" alone: an old server that sends no socket id
-    Json answer = Json::parse(data.begin(), data.end(), nullptr, false);
+    Json answer = ParseOutsideJson(data);
     if (answer.is_discarded()) return Fail(out, "malformed connect answer");
     if (answer.is_object()) {
         auto sid = answer.find("sid");
@@ -31,7 +32,7 @@ void ParseConnectAnswer(std::string_view data, Packet& out) {
 
 void ParseConnectError(std::string_view data, Packet& out) {
     out.kind = PacketKind::ConnectError;
-    Json error = Json::parse(data.begin(), data.end(), nullptr, false);
+    Json error = ParseOutsideJson(data);
     if (error.is_object()) {
         auto message = error.find("message");
         if (message != error.end() && message->is_string()) {
@@ -77,7 +78,11 @@ void ParseSocketIo(std::string_view frame, Packet& out) {
             return;
         case '2': {
             if (data.empty()) return Fail(out, "event without data");
-            if (const char* problem = CheckEventShape(data, out.text, out.scratch)) return Fail(out, problem);
+            if (const char* problem = CheckEventShape(data, out.text, out.scratch, out.loneSurrogates)) {
+                Fail(out, problem);
+                if (problem == kNestedTooDeep) out.kind = PacketKind::Refused;
+                return;
+            }
             out.kind = PacketKind::Event;
             return;
         }
@@ -106,6 +111,7 @@ void ParsePacket(std::string_view frame, Packet& out) {
     out.data = {};
     out.text.clear();
     out.error = "";
+    out.loneSurrogates = false;
     if (frame.empty()) return Fail(out, "empty frame");
     std::string_view rest = frame.substr(1);
     try {
@@ -140,7 +146,7 @@ void ParsePacket(std::string_view frame, Packet& out) {
 }
 
 std::optional<OpenHandshake> ParseOpenHandshake(std::string_view json) {
-    Json open = Json::parse(json.begin(), json.end(), nullptr, false);
+    Json open = ParseOutsideJson(json);
     if (!open.is_object()) return std::nullopt;
     OpenHandshake handshake;
     auto sid = open.find("sid");

@@ -24,6 +24,7 @@ enum class PacketKind {
     ConnectError,    // 44{...}: `text` is the refusal message
     Binary,          // 45, 46: binary attachments, not used by this client
     OtherNamespace,  // a Socket.IO packet for a namespace other than "/"
+    Refused,         // an event too deep to read: `error` says why; the session goes on without it
     Invalid,         // `error` says why
 };
 
@@ -34,7 +35,8 @@ struct Packet {
     std::string_view data;
     std::string text;
     const char* error = "";
-    std::string scratch;  // working space of the event check
+    bool loneSurrogates = false;  // Event: `data` holds a lone surrogate escape (see ReplaceLoneSurrogates)
+    std::string scratch;          // working space of the event check
 };
 
 void ParsePacket(std::string_view frame, Packet& out);

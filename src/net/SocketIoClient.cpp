@@ -52,7 +52,8 @@ void SocketIoClient::EmitFrame(const std::string& event, const Json* payload, Ou
     writer_.Write(scratch_, event, payload);
     bool writerIdle = outbound_.Push(scratch_, kind);
     // A rare large emit leaves no large buffer behind.
-    if (scratch_.capacity() > kKeptScratchCapacity) scratch_ = std::string();
+    if (scratch_.capacity() > kKeptScratchCapacity)
+        std::string().swap(scratch_);  // (= std::string() keeps it)
     if (loop_) loop_->OutboundReady(writerIdle);
 }
 

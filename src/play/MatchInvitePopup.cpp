@@ -11,6 +11,7 @@
 #include "menu/PressAnimation.h"
 #include "menu/ShakeIn.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 
 using engine::GameObject;
 
@@ -34,7 +35,8 @@ void Dismiss(GameObject& popup) {
 
 void Menu::ShowMatchInvite(std::int32_t id, const std::string& name, const std::string& rname) {
     if (play::Room()) {
-        spdlog::info("match invitation from user {} dropped: the user is in a room", id);
+        static net::LogLimiter inRoom;
+        inRoom.Warn("match invitation from user {} dropped: the user is in a room", id);
         return;
     }
     // A newer invitation of the same inviter takes the place of the older one.
@@ -48,7 +50,8 @@ void Menu::ShowMatchInvite(std::int32_t id, const std::string& name, const std::
             ++open;
     }
     if (open >= kMostOpen) {
-        spdlog::info("match invitation from user {} dropped: {} invitations are open already", id, open);
+        static net::LogLimiter full;
+        full.Warn("match invitation from user {} dropped: {} invitations are open already", id, open);
         return;
     }
     GameObject* popup = CreatePopup(Constants::NotificationMatchTemplate(), kPopupName);

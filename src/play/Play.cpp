@@ -25,8 +25,7 @@ Play* Play::Instance = nullptr;
 namespace {
 // A number of the user record as the labels show it ("1500"); a missing or non-numeric value shows "0".
 std::string NumberText(const net::Json& record, std::string_view key) {
-    auto v = net::GetFloat(record, key);
-    return net::FormatFloat(v ? *v : 0.0f);
+    return net::BalanceText(record, key);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "match/Game.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 
 using engine::GameObject;
 
@@ -116,7 +117,8 @@ void SocketManager::OnMatchInvite(const net::Json& e) {
     if (!p.ok()) return;
     // During a match or training nothing is shown, then or later.
     if (!InMenuScene() || !Menu::Instance) {
-        spdlog::info("match invitation from user {} dropped outside the menu", *id);
+        static net::LogLimiter outside;
+        outside.Warn("match invitation from user {} dropped outside the menu", *id);
         return;
     }
     Menu::Instance->ShowMatchInvite(*id, *name, *rname);
@@ -128,7 +130,8 @@ void SocketManager::OnMatchInviteAccepted(const net::Json& e) {
     if (!p.ok()) return;
     Play* play = Menu::ScreenShowing("Play") ? Play::Instance : nullptr;
     if (!play || !play->popupScreen || play->popupScreen->name() != "PrePlayFriend") {
-        spdlog::info("match invitation acceptance dropped: the friends' lobby is closed");
+        static net::LogLimiter closed;
+        closed.Warn("match invitation acceptance dropped: the friends' lobby is closed");
         return;
     }
     if (GameObject* panel = play->invitePanel()) play->PrePlayInviteCloseBtn(*panel);

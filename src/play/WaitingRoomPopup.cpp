@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 
 using engine::GameObject;
 
@@ -102,7 +103,8 @@ void WaitingRoomPopup::DrawSide(const net::Json& side, std::string_view ownSocke
     bool secondFilled = false;
     for (const net::Json& entry : side) {
         if (!entry.is_object()) {
-            spdlog::warn("room: a player entry that is not an object was skipped");
+            static net::LogLimiter notObject;
+            notObject.Warn("room: a player entry that is not an object was skipped");
             continue;
         }
         const std::string* id = net::GetString(entry, "id");
@@ -114,8 +116,9 @@ void WaitingRoomPopup::DrawSide(const net::Json& side, std::string_view ownSocke
                 target = second;
                 secondFilled = true;
             } else {
-                spdlog::warn("room: more than three players on one side; \"{}\" is not shown",
-                             TextField(entry, "u"));
+                static net::LogLimiter tooMany;
+                tooMany.Warn("room: more than three players on one side; \"{}\" is not shown",
+                             net::ForLog(TextField(entry, "u")));
                 continue;
             }
         }

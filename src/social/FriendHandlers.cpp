@@ -10,6 +10,7 @@
 #include "connection/UserManager.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 #include "social/Friends.h"
 #include "social/SocialComponents.h"
 
@@ -61,7 +62,8 @@ bool CheckProfile(EventPayload& p, const net::Json& profile) {
 // Friend list events change nothing while signed out (the lists are none).
 bool ListsExist(const char* event) {
     if (UserManager::waitingFriends && UserManager::acceptedFriends) return true;
-    spdlog::info("server event \"{}\" ignored: no user is signed in", event);
+    static net::LogLimiter signedOut;
+    signedOut.Warn("server event \"{}\" ignored: no user is signed in", event);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 #include "play/Play.h"
 #include "social/Friends.h"
 
@@ -24,7 +25,8 @@ long FindById(const net::Json& list, std::int32_t id) {
 
 bool HasRoom(const net::Json& list, const char* which) {
     if (list.size() < kListLimit) return true;
-    spdlog::warn("friends: the {} list holds {} records already; a new one is dropped", which, list.size());
+    static net::LogLimiter full;
+    full.Warn("friends: the {} list holds {} records already; a new one is dropped", which, list.size());
     return false;
 }
 
@@ -119,7 +121,8 @@ void UserManager::RemoveFromAcceptedFriends(std::int32_t id) {
     if (!acceptedFriends) return;
     long at = FindById(*acceptedFriends, id);
     if (at < 0) {
-        spdlog::info("friends: no friend {} to remove", id);
+        static net::LogLimiter unknown;
+        unknown.Warn("friends: no friend {} to remove", id);
         return;
     }
     acceptedFriends->erase(static_cast<size_t>(at));
@@ -130,7 +133,8 @@ void UserManager::UpdateOnAcceptedFriends(std::int32_t id, std::int32_t status) 
     if (!acceptedFriends) return;
     long at = FindById(*acceptedFriends, id);
     if (at < 0) {
-        spdlog::info("friends: no friend {} whose status could change", id);
+        static net::LogLimiter unknown;
+        unknown.Warn("friends: no friend {} whose status could change", id);
         return;
     }
     (*acceptedFriends)[static_cast<size_t>(at)]["status"] = status;

@@ -9,6 +9,7 @@
 #include "menu/Main.h"
 #include "menu/Menu.h"
 #include "net/Json.h"
+#include "net/LogLimiter.h"
 #include "teams/MembershipMessages.h"
 #include "teams/Team.h"
 #include "teams/TeamComponents.h"
@@ -19,7 +20,8 @@ namespace {
 // The user record for a membership change; nullptr (logged) while signed out.
 net::Json* Record(const char* event) {
     if (UserManager::user) return UserManager::user.get();
-    spdlog::info("server event \"{}\" ignored: no user is signed in", event);
+    static net::LogLimiter signedOut;
+    signedOut.Warn("server event \"{}\" ignored: no user is signed in", event);
     return nullptr;
 }
 

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "net/EventShape.h"
+#include "net/JsonInput.h"
+
 namespace testsupport {
 
 void FakeSocket::On(const std::string& event, Handler handler) {
@@ -45,9 +48,22 @@ void FakeSocket::Inject(const std::string& event) {
 }
 
 bool FakeSocket::InjectRaw(const std::string& event, std::string_view payloadJson) {
-    net::Json payload = net::Json::parse(payloadJson, nullptr, false);
-    if (payload.is_discarded()) return false;
-    injected_.push_back({event, std::move(payload)});
+    // The event array as the server would frame it, read as the real client reads it.
+    std::string array = "[" + net::Json(event).dump() + ",";
+    array.append(payloadJson);
+    array += ']';
+    std::string name, stack;
+    bool loneSurrogates = false;
+    const char* problem = net::CheckEventShape(array, name, stack, loneSurrogates);
+    if (problem == net::kNestedTooDeep) {
+        ++refused_;
+        return true;
+    }
+    if (problem) return false;
+    if (loneSurrogates) net::ReplaceLoneSurrogates(array);
+    net::Json parsed = net::Json::parse(array, nullptr, false);
+    if (!parsed.is_array() || parsed.size() != 2) return false;
+    injected_.push_back({event, std::move(parsed[1])});
     return true;
 }
 

@@ -48,8 +48,11 @@ class FakeSocket final : public net::Socket {
     // Queue a server event for the next Poll().
     void Inject(const std::string& event, const net::Json& payload);
     void Inject(const std::string& event);  // without payload: the handler gets null
-    // The payload given as JSON text, kept exactly as the server would send it; false if it is not JSON.
+    // The payload given as JSON text, read as the real client reads a frame: a text nested too deep is
+    // refused (counted in Refused(), nothing delivered), lone surrogates read as U+FFFD. False if it is
+    // not JSON.
     bool InjectRaw(const std::string& event, std::string_view payloadJson);
+    int Refused() const { return refused_; }
 
     void SetId(std::string id) { id_ = std::move(id); }
     void SetConnected(bool connected) { connected_ = connected; }
@@ -82,6 +85,7 @@ class FakeSocket final : public net::Socket {
     std::string id_;
     bool connected_ = false;
     int handlerFailures_ = 0;
+    int refused_ = 0;
     int reconnects_ = 0;
     net::EventWriter writer_;
 };

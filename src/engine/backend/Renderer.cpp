@@ -259,7 +259,7 @@ void Renderer::DrawText(const Text& text, const Rect& rect, const ui::Affine& to
     float pixels =
         std::clamp(static_cast<float>(text.fontSize) * k, 1.0f, static_cast<float>(kMaxTextPixels));
     layout.pixelSize = std::min(static_cast<int>(std::lround(pixels)), layout.boxHeight);
-    const TextTextures::Entry* e = texts_.Get(text.text, layout);
+    const TextTextures::Entry* e = texts_.Get(ShownText(text, shownScratch_), layout);
     if (!e) return;
 
     Vec2 size{static_cast<float>(e->width) / k, static_cast<float>(e->height) / k};

@@ -51,6 +51,7 @@ class Renderer {
     SDL_Renderer* sdl_;
     SpriteTextures sprites_;
     TextTextures texts_;
+    std::string shownScratch_;  // a label's text cut to what it shows, reused
     Geometry geometry_;
     ui::Affine canvasToPixels_;
     float pixelsPerUnit_ = 1.0f;  // canvas scale

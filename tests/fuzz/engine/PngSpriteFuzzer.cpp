@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (sprite->width < 1 || sprite->height < 1 || sprite->width > kMaxSide || sprite->height > kMaxSide)
         std::abort();
-    if (!sprite->pixels ||
-        sprite->pixels->size() != static_cast<std::size_t>(sprite->width) * sprite->height * 4)
+    const auto& pixels = sprite->pixels;
+    if (!pixels || pixels->width != sprite->width || pixels->height != sprite->height ||
+        pixels->rgba.size() != static_cast<std::size_t>(sprite->width) * sprite->height * 4)
         std::abort();
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "net/EventWriter.h"
 #include "net/Json.h"
+#include "net/JsonInput.h"
 #include "net/Packet.h"
 
 namespace {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)net::TruncateToInt(*parsed);
     }
 
-    net::Json payload = net::Json::parse(text, nullptr, false);
+    net::Json payload = net::ParseOutsideJson(text);
     if (payload.is_discarded()) return 0;
     ReadFields(payload);
 

@@ -133,6 +133,48 @@ TEST(Protocol, RefusedConnectIsReportedAndNotRetried) {
     EXPECT_FALSE(peer.Accept(700ms)) << "retried a refused connect";
 }
 
+// A session the server refuses after it began is lost like any other: the client says so at once, and
+// tries again with the backoff, also while the server goes on refusing the new connects.
+TEST(Protocol, ARefusalInTheMiddleOfASessionIsALostConnectionThatIsTriedAgain) {
+    ScriptedPeer peer;
+    ClientUnderTest c(FastOptions(peer.Url()));
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(peer.Join("s1"));
+    ASSERT_TRUE(c.WaitChange("connected"));
+    peer.Send(R"(44{"message":"session refused"})");
+    ASSERT_TRUE(c.WaitChange("disconnected connect error retry"));
+    EXPECT_FALSE(c.client->IsConnected());
+    EXPECT_EQ(c.client->Id(), "");
+    ASSERT_TRUE(peer.Accept()) << "no new attempt after the refusal";
+    peer.SendOpen();
+    ASSERT_EQ(peer.Receive(), "40");
+    peer.Send(R"(44{"message":"still refused"})");
+    ASSERT_TRUE(c.WaitChange("error refused: still refused retry"));
+    ASSERT_TRUE(peer.Accept()) << "a refused reconnect was not tried again";
+    ASSERT_TRUE(peer.Join("s2"));
+    ASSERT_TRUE(c.WaitChange("connected"));
+    EXPECT_TRUE(c.client->IsConnected());
+}
+
+// Frames the client will not read cost only themselves: nested too deep, the event is dropped; a lone
+// surrogate reads as U+FFFD. The connection goes on either way.
+TEST(Protocol, ATooDeepEventIsDroppedAndALoneSurrogateReadAsReplacementOnTheSameConnection) {
+    ScriptedPeer peer;
+    ClientUnderTest c(FastOptions(peer.Url()));
+    std::vector<std::string> names;
+    c.client->On("ok", [&](const Json& p) { names.push_back(p.value("n", "")); });
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(peer.Join("s1"));
+    ASSERT_TRUE(c.WaitChange("connected"));
+    peer.Send(R"(42["ok",{"a":)" + std::string(60000, '[') + std::string(60000, ']') + R"(,"n":"deep"}])");
+    peer.Send(R"(42["ok",{"n":"Ali\ud800Veli"}])");
+    peer.Send(R"(42["ok",{"n":"after"}])");
+    ASSERT_TRUE(c.PollUntil([&] { return names.size() == 2; }));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ali\xEF\xBF\xBDVeli", "after"}));
+    EXPECT_TRUE(c.client->IsConnected());
+    EXPECT_EQ(c.client->Id(), "s1") << "the connection was dropped";
+}
+
 TEST(Protocol, MalformedFramesCloseWithParseErrorAndTheClientReconnects) {
     const char* garbage[] = {
         "x", "", "9", "4", "4x", "42", "42{}", "42[1]", "42[]", R"(42["cut")", R"(42["a"] junk)"};

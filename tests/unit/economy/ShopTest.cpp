@@ -93,7 +93,7 @@ TEST_F(EconomyTest, TheBuyAnswerAndBalanceEventsRefreshTheOpenShopOnly) {
     struct Case {
         const char* payload;
         const char* coins;
-    } cases[] = {{R"({"co": -50})", "0"}, {R"({"co": 1e30})", "1000000000000000"}, {R"({"co": 12.9})", "12"}};
+    } cases[] = {{R"({"co": -50})", "0"}, {R"({"co": 1e30})", "999999999"}, {R"({"co": 12.9})", "12"}};
     for (const Case& c : cases) {
         socket->Inject("updateCoinAndTicket", net::Json::parse(c.payload));
         app->Frame(0.02f);
@@ -102,6 +102,13 @@ TEST_F(EconomyTest, TheBuyAnswerAndBalanceEventsRefreshTheOpenShopOnly) {
     socket->InjectRaw("discBuy", R"({"disc": 3, "coin": "many"})");  // wrong kinds: dropped
     app->Frame(0.02f);
     EXPECT_EQ((*UserManager::user)["bd"], "0,4,2,5,");
+    // A disc the list holds already is not added again, however often the answer comes; a disc that is
+    // no number would break the list and is dropped.
+    for (const char* disc : {"5", "0", "2", "5,6", "x"})
+        socket->Inject("discBuy", net::Json{{"disc", disc}, {"coin", 900}});
+    app->Frame(0.02f);
+    EXPECT_EQ((*UserManager::user)["bd"], "0,4,2,5,");
+    EXPECT_EQ(Shop::Instance->coinText->text, "900");
 }
 
 TEST_F(EconomyTest, APackSaysPurchasesAreNotAvailableAndSendsNothing) {

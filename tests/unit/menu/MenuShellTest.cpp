@@ -1,3 +1,9 @@
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <sstream>
+
 #include "MenuSceneFixture.h"
 #include "engine/Camera.h"
 #include "menu/NotificationText.h"
@@ -96,7 +102,8 @@ TEST_F(MenuSceneTest, SettingsOpenTwiceMakesTwoPopupsOverTheMainScreenAndTheSeco
 TEST_F(MenuSceneTest, NotificationsShowTheirTextWithTheSoundAndStackNewestOnTop) {
     AudioSource& sound = *Menu::Instance->generalSound;
     ASSERT_NE(Menu::Instance->notificationClip, nullptr);
-    const char* codes[] = {"userOffline", "offline", "successSignup", "Bu ligde kimse yok", "pleaseLogin"};
+    // As many as are shown at once (Menu::kMostNotificationsShown); more wait, see the next test.
+    const char* codes[] = {"offline", "Bu ligde kimse yok", "pleaseLogin"};
     std::vector<GameObject*> shown;
     for (const char* code : codes) {
         int plays = sound.playCount();
@@ -115,13 +122,55 @@ TEST_F(MenuSceneTest, NotificationsShowTheirTextWithTheSoundAndStackNewestOnTop)
         shown.push_back(n);
     }
     EXPECT_EQ(shown[0]->FindDeep("NotificationText")->GetComponent<Text>()->text, "KULLANICI ÇEVRİMDIŞI");
-    EXPECT_EQ(shown[1]->FindDeep("NotificationText")->GetComponent<Text>()->text, "KULLANICI ÇEVRİMDIŞI");
-    EXPECT_EQ(shown[3]->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
+    EXPECT_EQ(shown[1]->FindDeep("NotificationText")->GetComponent<Text>()->text, "Bu ligde kimse yok");
     // Closing the top one leaves the others where they were.
     shown.back()->FindDeep("NotificationClose")->GetComponent<Button>()->Click();
     app->Frame(0.02f);
-    EXPECT_EQ(CountNamed("Notification"), 4);
-    EXPECT_EQ(canvas().GetChild(canvas().childCount() - 1), shown[3]);
+    EXPECT_EQ(CountNamed("Notification"), 2);
+    EXPECT_EQ(canvas().GetChild(canvas().childCount() - 1), shown[1]);
+}
+
+// However many notifications the server sends, a few are open at once, a short queue waits and opens as
+// they close, oldest first, and the rest are dropped with one log line.
+TEST_F(MenuSceneTest, NotificationsBeyondAFewWaitInAShortQueueAndTheRestAreDropped) {
+    std::ostringstream log;
+    auto previous = spdlog::default_logger();
+    auto logger =
+        std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_st>(log));
+    logger->set_pattern("%v");
+    spdlog::set_default_logger(logger);
+    for (int i = 0; i < 2000; ++i)
+        socket->Inject("notification", net::Json{{"msg", "N" + std::to_string(i)}});
+    app->Frame(0.02f);
+    spdlog::set_default_logger(previous);
+    const std::size_t shown = Menu::kMostNotificationsShown, waiting = Menu::kMostNotificationsWaiting;
+    EXPECT_EQ(CountNamed("Notification"), static_cast<int>(shown));
+    EXPECT_EQ(Menu::Instance->WaitingNotifications(), waiting);
+    std::string lines = log.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines.substr(0, 500);
+    EXPECT_NE(lines.find("a notification was dropped"), std::string::npos) << lines;
+    // Closing the top one opens the oldest waiting one in its place, until all are read.
+    std::vector<std::string> read;
+    for (int i = 0; i < 20 && CountNamed("Notification") > 0; ++i) {
+        GameObject* top = canvas().GetChild(canvas().childCount() - 1);
+        ASSERT_EQ(top->name(), "Notification");
+        read.push_back(top->FindDeep("NotificationText")->GetComponent<Text>()->text);
+        top->FindDeep("NotificationClose")->GetComponent<Button>()->Click();
+        app->Frame(0.02f);
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"N2", "N3", "N4", "N5", "N6", "N7", "N1", "N0"}));
+    EXPECT_EQ(Menu::Instance->WaitingNotifications(), 0u);
+}
+
+TEST_F(MenuSceneTest, APopUpKeepsNoMoreOfAServerTextThanALabelCanShow) {
+    Menu::Instance->ShowNotification(std::string(10 * 1024 * 1024, 'x'));
+    Menu::Instance->ShowFriendRequest(7, std::string(1024 * 1024, 'y'));
+    app->Frame(0.02f);
+    for (const char* label : {"NotificationText", "FriendRequestText"}) {
+        const std::string& text = Find(label)->GetComponent<Text>()->text;
+        EXPECT_LE(text.size(), Text::kMaxDrawnChars + 3) << label;
+        EXPECT_TRUE(text.ends_with("\u2026")) << label;
+    }
 }
 
 TEST_F(MenuSceneTest, AnOpenNotificationKeepsThePlayButtonInertUntilItIsClosed) {

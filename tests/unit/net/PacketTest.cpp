@@ -1,5 +1,10 @@
 #include "net/Packet.h"
 
+#include <string>
+
+#include "net/EventShape.h"
+#include "net/JsonInput.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,8 +80,6 @@ TEST(PacketParser, RejectsMalformedFramesWithAReason) {
         R"(42["a",1.])",
         R"(42["a",-])",
         R"(42["a",1e400])",
-        R"(42["\udc00"])",
-        R"(42["\ud800x"])",
         R"(42["a",[1,]])",
         R"(42["a",{"k":1,}])",
         R"(42["a",{"k"}])",
@@ -95,6 +98,76 @@ TEST(PacketParser, RejectsMalformedFramesWithAReason) {
         EXPECT_EQ(packet.kind, PacketKind::Invalid) << '"' << frame << '"';
         EXPECT_STRNE(packet.error, "") << '"' << frame << '"';
     }
+}
+
+// JavaScript writes a string holding half a surrogate pair as that escape and reads it back: such an
+// event is read, with U+FFFD for the half, and only the text of the frame changes, in place.
+TEST(PacketParser, ALoneSurrogateReadsAsTheReplacementCharacterWithinItsString) {
+    struct Case {
+        const char* frame;
+        const char* name;     // as decoded by the check
+        const char* payload;  // the payload's "s" as the document reads it after the repair
+    } cases[] = {
+        {R"(42["\ud800",{"s":"a\udc00b"}])", "\xEF\xBF\xBD",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {R"(42["x\ud800y",{"s":"\ud83d\ude00\ud800"}])", "x\xEF\xBF\xBDy", "\xF0\x9F\x98\x80\xEF\xBF\xBD"},
+        {R"(42["e",{"s":"\udbff\u0041\\ud800"}])", "e",
+         "\xEF\xBF\xBD"
+         "A\\ud800"},  // an escaped backslash
+        {R"(42["e",{"s":"\ud800\ud800\udc00"}])", "e", "\xEF\xBF\xBD\xF0\x90\x80\x80"},
+    };
+    net::Packet packet;
+    for (const Case& c : cases) {
+        net::ParsePacket(c.frame, packet);
+        ASSERT_EQ(packet.kind, PacketKind::Event) << c.frame << " " << packet.error;
+        EXPECT_TRUE(packet.loneSurrogates) << c.frame;
+        EXPECT_EQ(packet.text, c.name) << c.frame;
+        std::string text(packet.data);
+        std::size_t before = text.size();
+        EXPECT_GT(net::ReplaceLoneSurrogates(text), 0u) << c.frame;
+        EXPECT_EQ(text.size(), before);
+        net::Json array = net::Json::parse(text, nullptr, false);
+        ASSERT_TRUE(array.is_array()) << text;
+        EXPECT_EQ(array[1]["s"], c.payload) << c.frame;
+    }
+    net::ParsePacket(R"(42["e",{"s":"\ud83d\ude00"}])", packet);
+    EXPECT_FALSE(packet.loneSurrogates) << "a proper pair needs no repair";
+    // Outside JSON read whole (the open packet, a connect answer, a download) gets the same repair.
+    net::Json open = net::ParseOutsideJson(R"({"sid":"a\ud800"})");
+    ASSERT_TRUE(open.is_object());
+    EXPECT_EQ(open["sid"], "a\xEF\xBF\xBD");
+}
+
+// A value nested as deep as no message of the game is refuses that one event without a document ever
+// being built; a frame that is malformed besides is still a parse error.
+TEST(PacketParser, AFrameNestedDeeperThanTheLimitIsRefusedOnItsOwn) {
+    auto nested = [](std::size_t depth, const char* tail) {
+        return "42[\"notification\",{\"a\":" + std::string(depth - 2, '[') + std::string(depth - 2, ']') +
+               tail + "}]";
+    };
+    net::Packet packet;
+    net::ParsePacket(nested(net::kMaxJsonDepth, R"(,"msg":"x")"), packet);  // exactly the limit
+    EXPECT_EQ(packet.kind, PacketKind::Event) << packet.error;
+    for (std::size_t depth : {net::kMaxJsonDepth + 1, std::size_t{60000}}) {
+        net::ParsePacket(nested(depth, R"(,"msg":"x")"), packet);
+        EXPECT_EQ(packet.kind, PacketKind::Refused) << depth;
+        EXPECT_STREQ(packet.error, net::kNestedTooDeep);
+    }
+    // Brackets inside strings are no nesting.
+    net::ParsePacket("42[\"n\",\"" + std::string(100, '[') + "\"]", packet);
+    EXPECT_EQ(packet.kind, PacketKind::Event);
+    EXPECT_TRUE(net::NestingWithin(std::string(100, '"')));
+    EXPECT_FALSE(net::NestingWithin("{\"a\":" + std::string(65, '[')));
+    EXPECT_TRUE(net::NestingWithin("{\"a\":\"\\\"[[[[\"}", 1));
+    // The open packet, a connect answer and a refusal are not parsed when too deep either.
+    std::string deep = "{\"sid\":\"x\",\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(net::ParseOpenHandshake(deep));
+    net::ParsePacket("40" + deep, packet);
+    EXPECT_EQ(packet.kind, PacketKind::Invalid);
+    net::ParsePacket("44" + deep, packet);
+    EXPECT_EQ(packet.kind, PacketKind::ConnectError);
+    EXPECT_LE(packet.text.size(), 200u);
 }
 
 TEST(PacketParser, ReusedPacketCarriesNothingOver) {

@@ -159,8 +159,8 @@ TEST(OutboundQueue, KeepsEveryFrameIntactThroughABurstThatFillsManyBlocks) {
 
 TEST(InboundQueue, HandsOverEventsAndStateChangesInArrivalOrder) {
     net::InboundQueue queue;
-    EXPECT_TRUE(queue.PushState(net::InboundItem::Kind::Connected, "s1", false));
-    EXPECT_FALSE(queue.PushEvent("a", R"(["a",1])"));
+    queue.PushState(net::InboundItem::Kind::Connected, "s1", false);
+    EXPECT_TRUE(queue.PushEvent("a", R"(["a",1])"));
     queue.PushState(net::InboundItem::Kind::Disconnected, "ping timeout", true);
     std::vector<net::InboundItem> batch;
     std::size_t count = 0;
@@ -173,13 +173,39 @@ TEST(InboundQueue, HandsOverEventsAndStateChangesInArrivalOrder) {
     EXPECT_EQ(batch[2].name, "ping timeout");
     EXPECT_TRUE(batch[2].willRetry);
 
-    // The next batch starts empty and wakes again; a second take while nothing came gives nothing.
+    // The next batch starts empty; a second take while nothing came gives nothing.
     EXPECT_TRUE(queue.PushEvent("b", R"(["b"])"));
     queue.TakeAll(batch, count);
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(batch[0].name, "b");
     queue.TakeAll(batch, count);
     EXPECT_EQ(count, 0u);
+}
+
+// A server flooding a game that does not take its events (a long load, a stalled frame) fills the queue
+// to its bound and no further; changes of the connection still get in, and a take makes room again.
+TEST(InboundQueue, HoldsEventsUpToItsBoundsAndConnectionChangesAlways) {
+    net::InboundQueue queue;
+    const std::string big(4u << 20, 'x');
+    std::size_t taken = 0;
+    while (queue.PushEvent("big", big)) ++taken;
+    EXPECT_EQ(taken, net::InboundQueue::kMaxEventBytes / big.size());
+    EXPECT_FALSE(queue.PushEvent("small", R"(["small"])")) << "over the byte bound";
+    queue.PushState(net::InboundItem::Kind::Disconnected, "transport close", true);
+    std::vector<net::InboundItem> batch;
+    std::size_t count = 0;
+    queue.TakeAll(batch, count);
+    ASSERT_EQ(count, taken + 1);
+    EXPECT_EQ(batch[count - 1].kind, net::InboundItem::Kind::Disconnected);
+    std::size_t small = 0;
+    while (queue.PushEvent("n", R"(["n"])") && small <= net::InboundQueue::kMaxEvents) ++small;
+    EXPECT_EQ(small, net::InboundQueue::kMaxEvents) << "the count bound";
+    queue.TakeAll(batch, count);  // the slots of the big frames come back to the queue
+    // A slot that held a big frame keeps no big buffer once reused.
+    EXPECT_TRUE(queue.PushEvent("again", R"(["again"])"));
+    queue.TakeAll(batch, count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_LE(batch[0].text.capacity(), net::InboundQueue::kKeptCapacity);
 }
 
 }  // namespace

@@ -122,6 +122,16 @@ TEST_F(OnlineTest, OtherClientsTakeTheClockFromTheOwnerAndNeverCountThemselves) 
     // A "time" without a number changes nothing.
     Deliver("time", Json{{"time", "soon"}});
     EXPECT_EQ(game().timer, 20.0f);
+    // The clock is held to a whole match: a hostile or broken time never widens its label.
+    struct Case {
+        double time;
+        const char* shown;
+    } cases[] = {{3e38, "03 : 00"}, {181, "03 : 00"}, {-5, "00 : 00"}, {179.5, "02 : 59"}};
+    for (const Case& c : cases) {
+        Deliver("time", Json{{"time", c.time}});
+        EXPECT_EQ(Label("timerText"), c.shown) << c.time;
+        EXPECT_LE(game().timer, 180.0f);
+    }
 }
 
 TEST_F(OnlineTest, ShootingWithoutTheBallInReachSendsNothingAndPlaysNothing) {
