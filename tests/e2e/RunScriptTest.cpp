@@ -98,7 +98,10 @@ TEST(RunScript, StartsServerBotAndClientAndLeavesNothingRunningWhenTheClientQuit
     pid_t server = run.PidOf("game server"), bot = run.PidOf("bot player");
     EXPECT_TRUE(Alive(server)) << run.Logs();
     EXPECT_TRUE(Alive(bot)) << run.Logs();
-    // The server counts this client and the bot, and the play screen shows the count it reported.
+    // The server counts this client and the bot. A signed-out connection hears the count once when it
+    // opens; signed in, it hears every change.
+    ASSERT_TRUE(client.SignUpAndIn("kosucu" + std::to_string(getpid() % 100000), "koşu-şifresi"))
+        << run.Logs();
     EXPECT_TRUE(client.WaitFor(
         Json{{"cmd", "state"}}, [](const Json& s) { return s.value("onlineCount", 0) == 2; }, 20))
         << client.Send(Json{{"cmd", "state"}}).dump() << run.Logs();

@@ -3,7 +3,9 @@
 // from the list and A declines; A banishes B, opens the team leagues through the top 100 button, takes C in
 // after all and dismisses the team. Whoever the server moves in or out of the team is told so.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <chrono>
 
 #include <cstdio>
 #include <memory>
@@ -59,7 +61,10 @@ std::string Unique(const std::string& base) {
 
 TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     testsupport::TestServerOptions options;
-    options.env = {{"TEAM_PRICE", std::to_string(kPrice)}};
+    // A declined join request may be sent again after this many seconds (a day on a real server).
+    constexpr int kDeclinedWait = 20;
+    options.env = {{"TEAM_PRICE", std::to_string(kPrice)},
+                   {"DECLINED_REQUEST_WAIT", std::to_string(kDeclinedWait)}};
     testsupport::TestServer server(options);
     ASSERT_TRUE(server.Start()) << server.Error();
     auto a = e2e::RealTimeClient(server.Url(), e2e::TempDir("team-a"));
@@ -131,6 +136,7 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     ASSERT_TRUE(a->ClickWhenReady("//TeamShowBtn")) << a->Log();
     std::string rowC = "//MemberList/Content/" + std::to_string(idC);
     ASSERT_TRUE(a->ClickWhenReady(rowC + "/TeamShowDeclineBtn")) << a->Log();
+    auto declinedAt = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitForUserKey(*a, "tw", "")) << User(*a).dump();
     EXPECT_EQ(User(*c).value("t", 0), -1);
 
@@ -152,7 +158,15 @@ TEST(Teams, ThreePlayersCreateAskAcceptDeclineBanishAndDismissOnTheRealClock) {
     // Its own league's panel shows; closing it leads back to the team screen.
     ASSERT_TRUE(a->ClickWhenReady("//MyLeagueCloseBtn")) << a->Log();
 
-    // C asks again from a list opened anew, and A takes him in; C has his team info panel open.
+    // C asks again from a list opened anew, and A takes him in; C has his team info panel open. Right
+    // after the decline the server refuses the same request, so that it cannot be used to fill A's list.
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListCloseBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady("//TeamListBtn")) << c->Log();
+    ASSERT_TRUE(c->ClickWhenReady(rowInList + "/TeamListJoinBtn")) << c->Log();
+    ASSERT_TRUE(Notified(*c, "BU İSTEĞİ ŞİMDİ TEKRAR GÖNDEREMEZSİN. DAHA SONRA TEKRAR DENE"));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - declinedAt).count();
+    ASSERT_LT(waited, kDeclinedWait) << "the steps since the decline took longer than the wait";
+    c->Send(Json{{"cmd", "wait"}, {"seconds", kDeclinedWait - waited + 0.5}});
     ASSERT_TRUE(c->ClickWhenReady("//TeamListCloseBtn")) << c->Log();
     ASSERT_TRUE(c->ClickWhenReady("//TeamListBtn")) << c->Log();
     ASSERT_TRUE(c->ClickWhenReady(rowInList + "/TeamListJoinBtn")) << c->Log();
