@@ -333,7 +333,15 @@ void Game::PassBtn() {
 
 void Game::DisableLeftRightStart() {
     bool shown = (leftStart && leftStart->activeSelf()) || (rightStart && rightStart->activeSelf());
-    if (shown && kickOff_ == mySide) Send("disableLeftRight");
+    if (!shown || kickOff_ != mySide) return;
+    if (myPlayerRb && ball) {
+        Vec2 disc = myPlayerRb->position(), at = ball->position();
+        spdlog::info(
+            "online match: this disc at ({:.2f}, {:.2f}) reached the ball at ({:.2f}, {:.2f}): its side's "
+            "kick-off is taken",
+            disc.x, disc.y, at.x, at.y);
+    }
+    Send("disableLeftRight");
 }
 
 void Game::ShowKickOff() {

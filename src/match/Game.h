@@ -155,6 +155,8 @@ class Game : public PitchController {
     // Applies the stored "control" side to the joystick and the shoot/pass groups.
     void CheckControl();
     void RunOwnerClock();
+    // Writes the bodies as they are now into the state report the next frame sends.
+    void RefreshReport();
     void SendKick(const char* event);
     void ShowScores();
     void PlayGoalBanner();

@@ -59,7 +59,9 @@ void Game::OnAllPlayerReady(const net::Json&) {
             if (!self) return;
             if (self->myPlayer) self->myPlayer->canMove = true;
             // A match that ended during the countdown (a lost connection, the other side gone) stays over.
-            if (self->status == Status::NONE) self->status = Status::PLAYING;
+            if (self->status != Status::NONE) return;
+            self->status = Status::PLAYING;
+            self->RefreshReport();
         });
 }
 
@@ -81,9 +83,12 @@ void Game::OnRoomOwnerChanged(const net::Json& e) {
 // State reports and the ball correction (both every physics step, the correction in every state)
 
 void Game::FixedUpdate() {
-    if (status == Status::PLAYING)
-        sync_.Refresh(myPlayerRb.get(), owner ? std::optional<float>(timer) : std::nullopt, ball.get());
+    if (status == Status::PLAYING) RefreshReport();
     if (ball) sync_.CorrectBall(*ball, App::Get().fixedDeltaTime());
+}
+
+void Game::RefreshReport() {
+    sync_.Refresh(myPlayerRb.get(), owner ? std::optional<float>(timer) : std::nullopt, ball.get());
 }
 
 void Game::OnGameData(const net::Json& e) {
@@ -182,6 +187,9 @@ void Game::OnGoalFinish(const net::Json&) {
         return;
     }
     status = Status::PLAYING;
+    // The report was last refreshed before the goal: a frame without a physics step would send that ball
+    // and disc, pulling every client's back toward the goal they have just been taken from.
+    RefreshReport();
 }
 
 void Game::OnDisableLeftRight(const net::Json&) {

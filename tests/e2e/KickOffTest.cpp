@@ -110,8 +110,10 @@ TEST(KickOff, TheScoringSideWaitsOutTheOthersKickOffAndAHostileMemberCannotTakeI
         }
         Json hostile = Get(*person, hostileDisc);
         ASSERT_FALSE(InBluesGround(hostile["position"])) << "sample " << samples << ": " << hostile.dump();
-        ASSERT_TRUE(person->Shown("//rightStart")) << "sample " << samples << "\n"
-                                                   << e2e::ReadFile(server.LogPath());
+        ASSERT_TRUE(person->Shown("//rightStart"))
+            << "sample " << samples << "\n"
+            << e2e::ReadFile(server.LogPath()) << "--- the person's log:\n"
+            << person->Log();
         ++samples;
         person->Send(Json{{"cmd", "wait"}, {"seconds", 0.1}});
     }

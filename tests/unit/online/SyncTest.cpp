@@ -310,3 +310,39 @@ TEST_F(OnlineTest, OnlyTheOwnDiscRecordsTheBallAndShootsWithSpaceAndThePostsAreS
     EXPECT_LT(slowest, 0.0f) << "the ball hit the post";
     EXPECT_EQ(sounds().playCount(), played);
 }
+
+// At 60 frames a second with 50 physics steps, one frame in six runs no step. When play starts or goes on
+// after a goal in such a frame, the report it sends must already hold the bodies as they are then, not
+// as they were when the last step refreshed it (the ball in the goal, or the "0" texts of the start).
+TEST_F(OnlineTest, TheFirstReportAfterTheStartOrAGoalHoldsTheBodiesOfThatMoment) {
+    auto lastReport = [&] {
+        auto reports = Sent("gameData");
+        return reports.empty() ? Json() : Json::parse(reports.back().substr(2))[1];
+    };
+    EnterMatch(TwoOnOne());
+    Deliver("allPlayerReady");
+    // Frames of exactly one physics step each until the countdown ends; the frame after it has none.
+    for (int i = 0; i < 200 && game().status != Game::Status::PLAYING; ++i) Frames(1);
+    ASSERT_EQ(game().status, Game::Status::PLAYING);
+    fake->ClearEmits();
+    app->Frame(0.005f);
+    Json start = lastReport();
+    ASSERT_TRUE(start.is_object()) << "a report went out";
+    EXPECT_EQ(start["player"]["px"], "-2.2");
+    EXPECT_EQ(start["player"]["py"], "-0.718");
+
+    Deliver("disableLeftRight");
+    PlaceBall({11.3f, 0.0f}, {8.0f, 0.0f});
+    Frames(5);
+    ASSERT_EQ(game().status, Game::Status::GOAL);
+    Deliver("goal", Json{{"side", "0"}});
+    Seconds(3.0);
+    fake->ClearEmits();
+    fake->Inject("goalFinish");
+    app->Frame(0.01f);  // 0.005 s were left over from the short frame: this one has no physics step either
+    Json after = lastReport();
+    ASSERT_TRUE(after.is_object()) << "a report went out";
+    EXPECT_EQ(after["ball"]["px"], "0");
+    EXPECT_EQ(after["ball"]["py"], "0");
+    EXPECT_EQ(after["player"]["px"], "-2.2");
+}
