@@ -43,7 +43,7 @@ db.prepare = (sql) => {
   return statement;
 };
 const teamModule = teams.create({ db, log: { info() {}, warn() {}, debug() {} }, config: { teamPrice: 0 },
-  accounts: { sessionOf: () => undefined } });
+  sessions: { sessionOf: () => undefined } });
 db.prepare = prepare;
 let scans = 0;
 for (const sql of statements) {
