@@ -4,6 +4,7 @@
 // in-memory database.
 //   node bench/team-queries.js      (USERS=200000 TEAMS=20000 by default)
 const { openDatabase } = require('../src/db');
+const { loadConfig } = require('../src/config');
 const teams = require('../src/teams');
 const { nameKey } = require('../src/names');
 const { wordRows } = require('../src/teamsearch');
@@ -42,8 +43,9 @@ db.prepare = (sql) => {
   statements.push(sql.replace(/\s+/g, ' ').trim());
   return statement;
 };
-const teamModule = teams.create({ db, log: { info() {}, warn() {}, debug() {} }, config: { teamPrice: 0 },
-  accounts: { sessionOf: () => undefined } });
+// nobody is signed in, and the table-read rate (leagues.js) lets every request through
+const teamModule = teams.create({ db, log: { info() {}, warn() {}, debug() {} }, config: loadConfig({}, { teamPrice: 0 }),
+  sessions: { sessionOf: () => undefined }, leagues: { tableRead: () => true } });
 db.prepare = prepare;
 let scans = 0;
 for (const sql of statements) {

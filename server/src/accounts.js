@@ -29,10 +29,9 @@ const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
 const CONTROL = /[\u0000-\u001f\u007f]/;
 const EMAIL = /^[^\s@]+@[^\s@]+$/;
 
-function create(ctx) {
-  const { db, log, config } = ctx;
-  const clock = ctx.clock ?? Date.now;
-  const sessions = new Map(); // user id -> the socket signed in as that user
+// sessions: the signed-in connections (sessions.js), bound and unbound here; rooms: left at sign-out;
+// friends: told of sign-ins and sign-outs; economy and teams: their parts of the sign-in answer.
+function create({ db, log, config, clock = Date.now, sessions, onlineCount, rooms, friends, economy, teams }) {
   const windowMs = config.signinLimitWindow * 1000;
   const attemptsPerConnection = new WindowCounter(windowMs); // every attempt; forgotten at disconnect
   // Sign-ins by password take a slot of their account and of their remote address before the hash
@@ -57,7 +56,6 @@ function create(ctx) {
   const q = {
     byName: db.prepare('SELECT * FROM users WHERE username_key = ?'),
     byEmail: db.prepare('SELECT * FROM users WHERE email_key = ?'),
-    byId: db.prepare('SELECT * FROM users WHERE id = ?'),
     insertUser: db.prepare(`INSERT INTO users (username, username_key, email, email_key, name_surname, country,
         password_hash, coins, tickets, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`),
     findToken: db.prepare('SELECT id FROM remember_tokens WHERE user_id = ? AND token_hash = ? AND last_used_at >= ?'),
@@ -71,13 +69,10 @@ function create(ctx) {
     team: db.prepare('SELECT * FROM teams WHERE id = ?'),
   };
 
-  const getUser = (userId) => q.byId.get(userId);
-  const userOf = (socket) => (socket.data.userId == null ? undefined : getUser(socket.data.userId));
-
   // The user record of the sign-in answer, keys in the order the client documents them.
   function userRecord(row, token) {
     const team = row.team_id === -1 ? undefined : q.team.get(row.team_id);
-    const daily = ctx.economy.dailyState(row.id);
+    const daily = economy.dailyState(row.id);
     const record = {
       id: row.id, u: row.username, pw: token, ns: row.name_surname, e: row.email, c: row.country,
       dai: daily.waiting,
@@ -89,7 +84,7 @@ function create(ctx) {
     record.tl = team ? team.league : -1;
     if (team) record.to = team.owner_id;
     // the join requests waiting for the owner's answer
-    record.tw = team && team.owner_id === row.id ? ctx.teams.waitingText(team.id) : '';
+    record.tw = team && team.owner_id === row.id ? teams.waitingText(team.id) : '';
     record.day = daily.day;
     // the coins a team costs, which the team creation dialog shows before anything is paid
     record.tp = config.teamPrice;
@@ -124,13 +119,13 @@ function create(ctx) {
   function endSession(socket, { revokeToken }) {
     const userId = socket.data.userId;
     if (userId == null) return;
-    ctx.rooms.leave(socket);
+    rooms.leave(socket);
     if (revokeToken && socket.data.tokenId != null) q.deleteToken.run(socket.data.tokenId);
-    if (sessions.get(userId) === socket) sessions.delete(userId);
-    ctx.onlineCount.signedOut(socket);
+    sessions.unbind(userId, socket);
+    onlineCount.signedOut(socket);
     socket.data.userId = null;
     socket.data.tokenId = null;
-    ctx.friends.statusChanged(userId);
+    friends.statusChanged(userId);
   }
 
   async function signin(socket, p) {
@@ -191,7 +186,7 @@ function create(ctx) {
   // Returns whether the connection is now signed in.
   function complete(socket, row, token, tokenId) {
     if (!socket.connected) return false;
-    const other = sessions.get(row.id);
+    const other = sessions.sessionOf(row.id);
     const live = other && other !== socket && other.connected;
     // The same device (its remember-token) signing in again while its old connection still looks
     // open, as after a network switch, takes the session over; anyone else is refused.
@@ -217,13 +212,13 @@ function create(ctx) {
     }
     socket.data.userId = row.id;
     socket.data.tokenId = tokenId;
-    sessions.set(row.id, socket);
+    sessions.bind(row.id, socket);
     log.info(`user ${row.id} signed in on ${socket.id}` +
       (takeOver ? `, taking the session over from ${other.id} (same remember-token)` : ''));
 
-    socket.emit('signin', { data: userRecord(getUser(row.id), token) });
-    ctx.friends.signedIn(socket, row.id);
-    ctx.onlineCount.signedIn(socket);
+    socket.emit('signin', { data: userRecord(sessions.getUser(row.id), token) });
+    friends.signedIn(socket, row.id);
+    onlineCount.signedIn(socket);
     return true;
   }
 
@@ -320,9 +315,6 @@ function create(ctx) {
     close() {
       clearInterval(pruneTimer);
     },
-    getUser, userOf, userRecord,
-    // The connection signed in as `userId`, or undefined.
-    sessionOf: (userId) => sessions.get(userId),
   };
 }
 

@@ -38,9 +38,7 @@ function discNumber(text) {
   return n < DISC_PRICES.length ? n : null;
 }
 
-function create(ctx) {
-  const { db, log, config } = ctx;
-  const clock = ctx.clock ?? Date.now;
+function create({ db, log, config, clock = Date.now, sessions, io }) {
   // The day number (whole days since the epoch) in the server's reward time zone.
   const today = () => dayNumber(clock(), config.dailyTzOffsetMinutes);
   const views = new Map(); // user id -> { startedAt (ms), socketId, bound }: the user's rewarded view
@@ -117,7 +115,7 @@ function create(ctx) {
   function running(userId, now) {
     const view = views.get(userId);
     if (!view || now - view.startedAt > VIEW_LIFETIME_MS) return undefined;
-    const holder = ctx.accounts.sessionOf(userId);
+    const holder = sessions.sessionOf(userId);
     return holder?.connected && holder.id === view.socketId ? view : undefined;
   }
 
@@ -214,7 +212,7 @@ function create(ctx) {
     // no signed-in connection of that id and address exists.
     startView({ gameId, placement, session, address }) {
       if (gameId !== config.adsGameId || !PLACEMENTS[placement]) return false;
-      const socket = ctx.io.sockets.sockets.get(session);
+      const socket = io.sockets.sockets.get(session);
       const userId = socket?.data.userId;
       const socketAddress = socket?.data.address;
       if (userId == null || socketAddress !== address) return false;

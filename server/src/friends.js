@@ -71,19 +71,21 @@ function profileRecord(row) {
   return Object.assign(record, { g: row.games, dr: row.draws, lp: row.league_points });
 }
 
-function create(ctx) {
-  const { db, log } = ctx;
+// sessions: the signed-in connections (sessions.js); rooms: whether a user plays a match, and its word
+// when that changes ("statusChanged").
+function create({ db, log, config, clock, sessions, rooms }) {
   const q = Object.fromEntries(Object.entries(SQL).map(([name, sql]) => [name, db.prepare(sql)]));
-  const me = (socket) => ctx.accounts.userOf(socket);
-  const liveSocket = (userId) => ctx.accounts.sessionOf(userId);
+  const me = (socket) => sessions.userOf(socket);
+  const liveSocket = (userId) => sessions.sessionOf(userId);
   const friendCount = (userId) => q.friendCount.get(userId).n;
-  const limits = requestLimits(ctx);
+  const limits = requestLimits({ db, config, clock });
+  let closed = false;
 
   function statusOf(userId) {
     const socket = liveSocket(userId);
     if (!socket || !socket.connected) return STATUS.OFFLINE;
-    const room = ctx.rooms.roomOf(socket);
-    return room && room.state === ctx.rooms.states.PLAYING ? STATUS.IN_MATCH : STATUS.ONLINE;
+    const room = rooms.roomOf(socket);
+    return room && room.state === rooms.states.PLAYING ? STATUS.IN_MATCH : STATUS.ONLINE;
   }
 
   const entryOf = (userId) => friendEntry(q.friendEntry.get(userId), statusOf(userId));
@@ -98,11 +100,12 @@ function create(ctx) {
     changed.add(userId);
     scheduled ??= setImmediate(tellStatuses);
   }
+  rooms.on('statusChanged', statusChanged);
   function tellStatuses() {
     scheduled = null;
     const users = [...changed];
     changed.clear();
-    if (ctx.shuttingDown) return;
+    if (closed) return;
     for (const userId of users) {
       const status = statusOf(userId);
       const before = told.get(userId) ?? STATUS.OFFLINE;
@@ -215,6 +218,8 @@ function create(ctx) {
       userInfo: [{ auth: true, fields: { userID: 'id' }, badNotice: 'userNotFound' }, userInfo],
     },
     close() {
+      // the disconnects of the shutdown that follows tell nobody
+      closed = true;
       if (scheduled) clearImmediate(scheduled);
       scheduled = null;
     },

@@ -8,12 +8,12 @@ const { DropLog } = require('./droplog');
 // One log of dropped messages per connection, so a flood of malformed (or failing) ones writes a
 // line every 10 s, not one a message; it goes with the connection.
 const dropLogs = new WeakMap();
-function dropLogOf(ctx, socket) {
+function dropLogOf(log, socket) {
   let drops = dropLogs.get(socket);
-  if (!drops) dropLogs.set(socket, (drops = new DropLog(ctx.log)));
+  if (!drops) dropLogs.set(socket, (drops = new DropLog(log)));
   return drops;
 }
-const dropped = (ctx, socket, event, why) => dropLogOf(ctx, socket).drop(socket.id, event, why);
+const dropped = (log, socket, event, why) => dropLogOf(log, socket).drop(socket.id, event, why);
 
 const KINDS = {
   string: (v) => typeof v === 'string',
@@ -83,16 +83,15 @@ function toWholeNumber(v) {
 //   auth:      only for a signed-in connection; others get "pleaseLogin"
 //   myID:      when the payload carries "myID" it must be the connection's own user
 //   badNotice: notification code sent when the payload is malformed (default: nothing is sent)
-function guard(ctx, socket, event, rules, handler) {
-  const { log } = ctx;
-  const fail = (err) => dropLogOf(ctx, socket).failed(socket.id, event, err);
+function guard({ log }, socket, event, rules, handler) {
+  const fail = (err) => dropLogOf(log, socket).failed(socket.id, event, err);
   return (...args) => {
     // no answer of this protocol is an acknowledgement, so an ack callback is ignored
     if (typeof args[args.length - 1] === 'function') args.pop();
     try {
       const { problem, payload } = checkPayload(args[0], rules);
       if (problem) {
-        dropped(ctx, socket, event, problem);
+        dropped(log, socket, event, problem);
         if (rules.badNotice) notify(socket, rules.badNotice);
         return;
       }
@@ -104,7 +103,7 @@ function guard(ctx, socket, event, rules, handler) {
       }
       if (rules.myID && session.userId != null && isPlainObject(payload) && payload.myID !== undefined &&
           toWholeNumber(payload.myID) !== session.userId) {
-        dropped(ctx, socket, event, '"myID" does not name the signed-in user');
+        dropped(log, socket, event, '"myID" does not name the signed-in user');
         return;
       }
       const result = handler(socket, payload);

@@ -8,8 +8,7 @@
 const WINDOW_MS = 1000;
 const LOG_EVERY_MS = 10000;
 
-function watchInbound(ctx, socket) {
-  const { config, log, budgets } = ctx;
+function watchInbound({ config, log, budgets }, socket) {
   const limit = config.eventRateLimit;
   const state = { windowStart: 0, count: 0, pauses: 0, loggedAt: 0, timer: null };
   socket.use((_packet, next) => {

@@ -11,7 +11,7 @@ async function main() {
     process.stderr.write(`cannot start: ${err.message}\n`);
     process.exit(1);
   }
-  const { log } = server.ctx;
+  const { log } = server;
   // handlers and timers catch their own errors; these are the last line so that nothing that
   // slips through takes every match down with it
   process.on('uncaughtException', (err) => log.error('uncaught exception:', err));

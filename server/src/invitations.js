@@ -25,8 +25,7 @@ const TEXT = {
   hostDidNotCome: 'DAVET EDEN OYUNCU ODAYA GELMEDİ',
 };
 
-function create(ctx) {
-  const { db, log, config, clock } = ctx;
+function create({ db, log, config, clock, sessions, rooms }) {
   const q = { areFriends: db.prepare(FRIEND_SQL.areFriends) };
   const sent = new Map(); // "inviter:invitee" -> { rname, at (ms) }: the newest invitation of a pair
   const waitingForHost = new Map(); // inviter's user id -> { room, timer }: made for him, not joined yet
@@ -40,15 +39,15 @@ function create(ctx) {
   }, Math.min(lifetimeMs, 60000));
   pruneTimer.unref();
 
-  const me = (socket) => ctx.accounts.userOf(socket);
+  const me = (socket) => sessions.userOf(socket);
   const liveSocket = (userId) => {
-    const socket = ctx.accounts.sessionOf(userId);
+    const socket = sessions.sessionOf(userId);
     return socket && socket.connected ? socket : undefined;
   };
-  const { WAITING, OVER } = ctx.rooms.states;
+  const { WAITING, OVER } = rooms.states;
   // The room a connection is in, a finished match's room counting as none.
   const liveRoom = (socket) => {
-    const room = ctx.rooms.roomOf(socket);
+    const room = rooms.roomOf(socket);
     return room && room.state !== OVER ? room : undefined;
   };
   const sideFull = (room, side) => room[side].length >= SIDE_SIZE;
@@ -89,7 +88,7 @@ function create(ctx) {
   // The waiting special room made for `hostId` that he has not joined yet, or undefined.
   function roomWaitingFor(hostId) {
     const pending = waitingForHost.get(hostId);
-    if (pending && ctx.rooms.rooms.get(pending.room.name) === pending.room && pending.room.state === WAITING) {
+    if (pending && rooms.get(pending.room.name) === pending.room && pending.room.state === WAITING) {
       return pending.room;
     }
     if (pending) forgetHostWait(hostId);
@@ -104,8 +103,7 @@ function create(ctx) {
   // A new special room for the inviter. If he has not come when the wait is over and nobody has opened
   // it to the search (its first member owns it until he comes), it is closed again.
   function openSpecialRoom(hostId) {
-    const room = ctx.rooms.newRoom(1);
-    room.host = hostId;
+    const room = rooms.newSpecialRoom(hostId);
     const timer = setTimeout(() => {
       try {
         if (roomWaitingFor(hostId) !== room) return;
@@ -114,7 +112,7 @@ function create(ctx) {
         log.info(`${room.name} closed: user ${hostId} did not join it`);
         for (const m of room.members) {
           notify(m.socket, TEXT.hostDidNotCome);
-          ctx.rooms.leave(m.socket);
+          rooms.leave(m.socket);
         }
       } catch (err) {
         log.error(`closing ${room.name} failed:`, err);
@@ -130,7 +128,7 @@ function create(ctx) {
     if (inviterRoom && inviterRoom.state !== WAITING) return { problem: 'userInGameOrOffline' };
     if (rname !== '') {
       // the room he invited into must still exist and hold him
-      const room = ctx.rooms.rooms.get(rname);
+      const room = rooms.get(rname);
       if (!room || room !== inviterRoom) return { problem: COMMON.roomNotFound };
       return { room, side: room.sideOf(inviter.id) };
     }
@@ -156,8 +154,8 @@ function create(ctx) {
     if (!q.areFriends.get(user.id, inviterId)) return notify(socket, TEXT.notFriends);
     const inviter = liveSocket(inviterId);
     if (!inviter) return notify(socket, 'offline');
-    const current = ctx.rooms.roomOf(socket);
-    if (current?.state === OVER) ctx.rooms.leave(socket);
+    const current = rooms.roomOf(socket);
+    if (current?.state === OVER) rooms.leave(socket);
     else if (current) return notify(socket, COMMON.alreadyInRoom);
     if (user.tickets <= 0) return notify(socket, COMMON.notEnoughTickets);
 
@@ -166,21 +164,21 @@ function create(ctx) {
     if (target.room && sideFull(target.room, target.side)) return notify(socket, TEXT.roomFull);
     const room = target.room ?? openSpecialRoom(inviterId);
     log.info(`user ${user.id} accepted the invitation of user ${inviterId} into ${room.name}`);
-    ctx.rooms.join(socket, user, room, target.side);
+    rooms.join(socket, user, room, target.side);
     inviter.emit('matchInviteAccepted', { r: room.name });
   }
 
   // "matchFind" with "room": only the inviter a special room was made for may join it by name, on his
   // friends' side, and he owns it from then on.
   function joinInvited(socket, user, name) {
-    const room = ctx.rooms.rooms.get(name);
+    const room = rooms.get(name);
     if (!room || room.special !== 1 || room.state !== WAITING || room.host !== user.id) {
       log.info(`user ${user.id} may not join room ${quote(name)} by name`);
       return notify(socket, COMMON.roomNotFound);
     }
     if (sideFull(room, PARTY_SIDE)) return notify(socket, TEXT.roomFull);
     if (roomWaitingFor(user.id) === room) forgetHostWait(user.id);
-    ctx.rooms.join(socket, user, room, PARTY_SIDE, { owner: true });
+    rooms.join(socket, user, room, PARTY_SIDE, { owner: true });
   }
 
   // The owner's "matchFind" in his waiting special room: the room takes searchers from now on, and
@@ -188,18 +186,18 @@ function create(ctx) {
   // Returns false when this is not such a request (the caller refuses it).
   function search(socket, room) {
     if (room.special !== 1 || room.state !== WAITING || room.owner !== socket.id) return false;
-    room.searching = true;
+    rooms.openToSearch(room);
     log.info(`${room.name} searches for opponents`);
-    for (const other of [...ctx.rooms.rooms.values()]) {
+    for (const other of rooms.all()) {
       if (room.full || room.state !== WAITING) break;
       if (other === room || other.special !== 0 || other.state !== WAITING || other.size !== 1) continue;
       const [member] = other.members;
-      const user = ctx.accounts.userOf(member.socket);
+      const user = sessions.userOf(member.socket);
       if (!user || user.tickets <= 0) continue;
-      ctx.rooms.leave(member.socket);
-      ctx.rooms.join(member.socket, user, room, ctx.rooms.balancedSide(room));
+      rooms.leave(member.socket);
+      rooms.join(member.socket, user, room, rooms.balancedSide(room));
     }
-    ctx.rooms.scheduleStart(room);
+    rooms.scheduleStart(room);
     return true;
   }
 

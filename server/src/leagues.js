@@ -78,8 +78,8 @@ class TableCache {
 // A burst of this many times the rate is allowed (a person flicking through the leagues).
 const TABLE_BURST = 4;
 
-function create(ctx) {
-  const { db, config, log } = ctx;
+// sessions: the signed-in connections (sessions.js), for the user's own league.
+function create({ db, config, log, sessions }) {
   const q = {
     users: db.prepare(TABLE_SQL.users),
     teams: db.prepare(TABLE_SQL.teams),
@@ -117,7 +117,7 @@ function create(ctx) {
   // promotion, so its "leagueID" is not trusted.
   function userLeagues(socket) {
     if (!tableRead(socket, 'userLeagues')) return;
-    const user = ctx.accounts.userOf(socket);
+    const user = sessions.userOf(socket);
     socket.emit('userLeagues', { data: userTable(user.league) });
   }
 
@@ -130,7 +130,7 @@ function create(ctx) {
 
   function teamLeagues(socket) {
     if (!tableRead(socket, 'teamLeagues')) return;
-    const user = ctx.accounts.userOf(socket);
+    const user = sessions.userOf(socket);
     const team = user.team_id === -1 ? undefined : q.team.get(user.team_id);
     if (!team) return notify(socket, 'youAreNotInTeam');
     socket.emit('teamLeagues', { data: teamTable(team.league) });

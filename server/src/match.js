@@ -9,6 +9,7 @@ const { MemberLimits } = require('./matchlimits');
 const { DropLog } = require('./droplog');
 const { PitchView } = require('./matchpitch');
 const { boundPlayerRecord, boundBallRecord, boundKick, pathToGoal, KICK_RANGE } = require('./matchbounds');
+const { sendCoinAndTicket } = require('./common');
 
 const FINISHED_STATUS = '3';
 const STATUSES = /^[3-6]$/; // FINISH, GOLDGOAL, WIN, LOSE: the ends of a match a client knows
@@ -44,9 +45,12 @@ function outcome(side, red, blue) {
 
 const scoreText = (v) => (typeof v === 'string' && /^\d{1,6}$/.test(v)) || (Number.isInteger(v) && v >= 0);
 
-function create(ctx) {
-  const { io, log, config } = ctx;
+// rooms: the rooms whose matches these are, whose "started" and "left" drive them; matchRecords: the
+// database side of each match.
+function create({ io, log, config, rooms, matchRecords }) {
+  const matches = new WeakMap(); // Room -> its match, from its start for as long as the room is
   const active = new Set(); // rooms whose match is running
+  let closing = false; // the server stops: leavers are no longer judged
   const matchLength = config.matchLength ?? DEFAULT_MATCH_LENGTH;
 
   // Relay tick: every room with fresh reports gets one "OnGameData" per tick.
@@ -62,11 +66,27 @@ function create(ctx) {
     }
   }, tickMs) : null;
 
+  // The room starts: each member pays his ticket as the match's row is written (matchrecord.js), hears
+  // his balances, and the match begins.
+  rooms.on('started', (room) => {
+    const { matchId, balances } = matchRecords.open(room);
+    for (const m of room.members) {
+      const { coins, tickets } = balances.get(m.userId);
+      sendCoinAndTicket(m.socket, coins, tickets);
+    }
+    begin(room, matchId);
+  });
+
+  // A member left a room; it matters here once the room has started.
+  rooms.on('left', (room, member, side, ownerLeft) => {
+    if (matches.has(room)) memberLeft(room, member, side, ownerLeft);
+  });
+
   // `matchId`: the match's row (matchrecord.js), written when the room started.
   function begin(room, matchId) {
     const now = Date.now();
     const places = ['red', 'blue'].flatMap((side) => room[side].map((m, index) => ({ id: m.id, side, index })));
-    room.match = {
+    matches.set(room, {
       id: matchId,
       ready: new Set(),
       goals: { red: 0, blue: 0 },
@@ -86,28 +106,29 @@ function create(ctx) {
       // may not kick, nor end the kick-off (its clients hold its discs out of that side's ground).
       kickOff: FIRST_KICK_OFF,
       finished: false,
-    };
+    });
     active.add(room);
     scheduleReadyWait(room);
   }
 
   // The room of a member whose match is running, or undefined (the report is then dropped).
   function runningRoom(socket, event) {
-    const room = ctx.rooms.roomOf(socket);
-    if (!room || !room.match || room.match.finished) {
+    const room = rooms.roomOf(socket);
+    const match = room && matches.get(room);
+    if (!match || match.finished) {
       log.debug(`"${event}" from ${socket.id} dropped: not in a running match`);
       return undefined;
     }
     return room;
   }
 
-  const drop = (room, socket, event, why) => room.match.drops.drop(socket.id, event, why);
+  const drop = (room, socket, event, why) => matches.get(room).drops.drop(socket.id, event, why);
 
   // The room of a member whose match is running and whose `event` is within its rate, or undefined.
   function admittedRoom(socket, event) {
     const room = runningRoom(socket, event);
     if (!room) return undefined;
-    const limits = room.match.limits.get(socket.id);
+    const limits = matches.get(room).limits.get(socket.id);
     if (limits && !limits.take(event, Date.now())) return drop(room, socket, event, 'more than its rate'), undefined;
     return room;
   }
@@ -119,24 +140,25 @@ function create(ctx) {
   }
 
   function playing(socket, room, event) {
-    const { clock } = room.match;
+    const { clock } = matches.get(room);
     if (clock.playing(Date.now())) return true;
     drop(room, socket, event, clock.paused ? 'a goal is being celebrated' : 'play has not started');
     return false;
   }
 
   function readiness(room) {
-    return room.members.map((m) => ({ id: m.id, s: room.match.ready.has(m.id) ? 'ready' : 'notReady' }));
+    const { ready } = matches.get(room);
+    return room.members.map((m) => ({ id: m.id, s: ready.has(m.id) ? 'ready' : 'notReady' }));
   }
 
   function checkAllReady(room) {
-    const match = room.match;
+    const match = matches.get(room);
     if (match.clock.started || room.size === 0 || !room.members.every((m) => match.ready.has(m.id))) return;
     startPlay(room);
   }
 
   function startPlay(room) {
-    const match = room.match;
+    const match = matches.get(room);
     clearTimeout(match.timers.ready);
     match.startedAt = Date.now();
     match.clock.start(match.startedAt);
@@ -150,13 +172,14 @@ function create(ctx) {
     const room = admittedRoom(socket, 'playerReady');
     if (!room) return;
     if (p.r !== room.name) return drop(room, socket, 'playerReady', `names room ${JSON.stringify(p.r.slice(0, 40))}, not its own`);
-    const late = room.match.clock.started && !room.match.ready.has(socket.id);
-    room.match.ready.add(socket.id);
+    const match = matches.get(room);
+    const late = match.clock.started && !match.ready.has(socket.id);
+    match.ready.add(socket.id);
     io.to(room.ioRoom).emit('playerReady', { room: { ...room.record(), u: readiness(room) } });
     if (late) {
       // the match started without it: it starts now, on the server's clock
       socket.emit('allPlayerReady');
-      socket.emit('time', { time: Math.max(0, Math.ceil(room.match.clock.secondsLeft(Date.now()))) });
+      socket.emit('time', { time: Math.max(0, Math.ceil(match.clock.secondsLeft(Date.now()))) });
     }
     checkAllReady(room);
   }
@@ -164,7 +187,7 @@ function create(ctx) {
   // A member that never reports ready would hold every other at the start: after `matchReadyWait`
   // the match starts with those that did.
   function scheduleReadyWait(room) {
-    const match = room.match;
+    const match = matches.get(room);
     match.timers.ready = setTimeout(() => guarded(room, () => {
       if (match.finished || match.clock.started || room.size === 0) return;
       const waiting = room.members.filter((m) => !match.ready.has(m.id)).map((m) => m.id);
@@ -181,15 +204,16 @@ function create(ctx) {
   function gameData(socket, p) {
     const room = runningRoom(socket, 'gameData');
     if (!room) return;
-    room.match.reportCounts.set(socket.id, (room.match.reportCounts.get(socket.id) ?? 0) + 1);
+    const match = matches.get(room);
+    match.reportCounts.set(socket.id, (match.reportCounts.get(socket.id) ?? 0) + 1);
     if (overReportRate(socket)) {
       // Past the rate no client needs, a report is only remembered, in place of the one before it;
       // the newest is checked and relayed at the next tick, so the room never sees an old one.
-      room.match.overflow.set(socket.id, p);
+      match.overflow.set(socket.id, p);
       if (tickMs === 0) flush(room);
       return;
     }
-    room.match.overflow.delete(socket.id);
+    match.overflow.delete(socket.id);
     acceptReport(room, socket.id, p);
     if (tickMs === 0) flush(room);
   }
@@ -220,7 +244,7 @@ function create(ctx) {
   // Keeps a report's player record, bounded, as the member's newest, and the owner's ball record; a
   // ball record from anyone else is not relayed.
   function acceptReport(room, socketId, p) {
-    const match = room.match;
+    const match = matches.get(room);
     const now = Date.now();
     const owner = room.owner === socketId;
     const player = boundPlayerRecord(p.player, socketId, owner, matchLength);
@@ -238,7 +262,7 @@ function create(ctx) {
 
   // Checks the reports kept past the rate limit, so that a judgement uses each member's newest.
   function acceptOverflow(room) {
-    const match = room.match;
+    const match = matches.get(room);
     for (const [socketId, p] of match.overflow) acceptReport(room, socketId, p);
     match.overflow.clear();
   }
@@ -246,7 +270,7 @@ function create(ctx) {
   // Sends the reports gathered since the last relay: each member's newest player record, then the
   // owner's ball record when it sent one.
   function flush(room) {
-    const match = room.match;
+    const match = matches.get(room);
     if (!match) return;
     acceptOverflow(room);
     if (match.players.size === 0 && !match.ball) return;
@@ -285,11 +309,10 @@ function create(ctx) {
     const bounded = boundKick(event, p);
     if (bounded.problem) return drop(room, socket, event, bounded.problem);
     const side = room.sideOf(socket.id);
-    const { kickOff } = room.match;
+    const { kickOff, pitch } = matches.get(room);
     if (kickOff && side !== kickOff) return drop(room, socket, event, `the kick-off belongs to ${kickOff}`);
     acceptOverflow(room);
     const now = Date.now();
-    const { pitch } = room.match;
     const disc = pitch.disc(socket.id, now);
     const fromDisc = disc ? dist(bounded.ball, disc) : Infinity;
     if (fromDisc > KICK_RANGE) {
@@ -311,7 +334,7 @@ function create(ctx) {
   function goal(socket, p) {
     const room = admittedRoom(socket, 'goal');
     if (!room || !ownerOnly(socket, room, 'goal')) return;
-    const match = room.match;
+    const match = matches.get(room);
     if (p.side !== '0' && p.side !== '1') return drop(room, socket, 'goal', 'side must be "0" or "1"');
     if (match.clock.paused) return drop(room, socket, 'goal', 'the last goal has not finished');
     if (!playing(socket, room, 'goal')) return;
@@ -331,13 +354,13 @@ function create(ctx) {
   function goalFinish(socket) {
     const room = admittedRoom(socket, 'goalFinish');
     if (!room || !ownerOnly(socket, room, 'goalFinish')) return;
-    if (!room.match.clock.paused) return drop(room, socket, 'goalFinish', 'no goal is being celebrated');
+    if (!matches.get(room).clock.paused) return drop(room, socket, 'goalFinish', 'no goal is being celebrated');
     finishGoal(room);
   }
 
   // Ends the pending goal: the clock runs again and every client puts discs and ball back.
   function finishGoal(room) {
-    const match = room.match;
+    const match = matches.get(room);
     const now = Date.now();
     clearTimeout(match.timers.goal);
     match.clock.resume(now);
@@ -351,7 +374,7 @@ function create(ctx) {
 
   // The server finishes a pending goal itself at `at` (ms) unless "goalFinish" comes first.
   function scheduleGoalFinish(room, at) {
-    const match = room.match;
+    const match = matches.get(room);
     clearTimeout(match.timers.goal);
     const goalAt = match.clock.pausedSince;
     match.timers.goal = setTimeout(() => guarded(room, () => {
@@ -365,7 +388,7 @@ function create(ctx) {
   function disableLeftRight(socket) {
     const room = admittedRoom(socket, 'disableLeftRight');
     if (!room || !playing(socket, room, 'disableLeftRight')) return;
-    const { kickOff } = room.match;
+    const { kickOff } = matches.get(room);
     // A touch that comes after the kick-off ended (a teammate's touch or the server's own end got there
     // first, while this one was on its way) changes nothing and is no fault.
     if (!kickOff) return log.debug(`"disableLeftRight" from ${socket.id}: no kick-off is pending`);
@@ -374,16 +397,17 @@ function create(ctx) {
   }
 
   function endKickOff(room, how) {
-    clearTimeout(room.match.timers.kickOff);
-    log.info(`${room.name}: ${room.match.kickOff}'s kick-off taken, ${how}`);
-    room.match.kickOff = null;
+    const match = matches.get(room);
+    clearTimeout(match.timers.kickOff);
+    log.info(`${room.name}: ${match.kickOff}'s kick-off taken, ${how}`);
+    match.kickOff = null;
     relay(room, 'disableLeftRight');
   }
 
   // A side that never takes its kick-off would hold the other out for the rest of the match: after
   // `kickOffWait` seconds of play the server ends the kick-off itself.
   function scheduleKickOffEnd(room, ms) {
-    const match = room.match;
+    const match = matches.get(room);
     clearTimeout(match.timers.kickOff);
     if (!config.kickOffWait) return;
     match.timers.kickOff = setTimeout(() => guarded(room, () => {
@@ -399,11 +423,12 @@ function create(ctx) {
     if (!STATUSES.test(status) || !scoreText(p.redGoal) || !scoreText(p.blueGoal)) {
       return drop(room, socket, 'timeUp', 'status must be 3 to 6 and the scores whole numbers');
     }
-    const left = room.match.clock.secondsLeft(Date.now());
-    if (!room.match.clock.started || left > TIMEUP_SLACK) {
+    const match = matches.get(room);
+    const left = match.clock.secondsLeft(Date.now());
+    if (!match.clock.started || left > TIMEUP_SLACK) {
       return drop(room, socket, 'timeUp', `${Math.ceil(left)} s are left on the server's clock`);
     }
-    const { red, blue } = room.match.goals;
+    const { red, blue } = match.goals;
     const reported = { red: Number(p.redGoal), blue: Number(p.blueGoal) };
     if (reported.red !== red || reported.blue !== blue) {
       log.warn(`${room.name}: owner reported ${reported.red}:${reported.blue}, relayed goals were ${red}:${blue}; the server's count stands`);
@@ -415,7 +440,7 @@ function create(ctx) {
   // Arms the server's own end of the match for when its clock is TIMEUP_GRACE past zero; nothing while
   // the clock stands still.
   function scheduleEnd(room) {
-    const match = room.match;
+    const match = matches.get(room);
     clearTimeout(match.timers.end);
     const wait = match.clock.msUntil(Date.now(), -TIMEUP_GRACE);
     if (wait === null) return;
@@ -447,7 +472,7 @@ function create(ctx) {
   // How long the match ran from "allPlayerReady" and how many reports a second each member sent, for
   // whoever runs the server ("" before the start).
   function matchFigures(room) {
-    const { startedAt, reportCounts } = room.match;
+    const { startedAt, reportCounts } = matches.get(room);
     if (startedAt === null) return '';
     const seconds = (Date.now() - startedAt) / 1000;
     const rates = [...reportCounts].map(([id, n]) => `${id} ${(n / seconds).toFixed(1)}/s`);
@@ -457,11 +482,10 @@ function create(ctx) {
   // Ends the match: every member still in the room gets the result of the score (or the win,
   // when the other side has left), and the match is written down.
   function finish(room, reason, reported = null, winners = null) {
-    const match = room.match;
+    const match = matches.get(room);
     if (match.finished) return;
     match.finished = true;
-    room.state = ctx.rooms.states.OVER;
-    for (const m of room.members) ctx.friends.statusChanged(m.userId);
+    rooms.matchOver(room);
     active.delete(room);
     stopTimers(match);
     discardReports(match);
@@ -469,14 +493,14 @@ function create(ctx) {
     const outcomes = ['red', 'blue'].flatMap((side) => room[side].map((m) => ({
       userId: m.userId, side, result: winners ? (side === winners ? 'w' : 'l') : outcome(side, red, blue),
     })));
-    match.results.push(...ctx.matchRecords.finish(match.id, outcomes, match.results, match.goals, reported, reason));
+    match.results.push(...matchRecords.finish(match.id, outcomes, match.results, match.goals, reported, reason));
     log.info(`${room.name} ended (${reason}) ${red}:${blue}${matchFigures(room)}`);
   }
 
   // A member left a room whose match had started: leaving counts as a loss, an emptied side
   // hands the others the win, and a new owner takes the clock over.
   function memberLeft(room, member, side, ownerLeft) {
-    const match = room.match;
+    const match = matches.get(room);
     match.players.delete(member.id);
     match.overflow.delete(member.id);
     match.ready.delete(member.id);
@@ -484,14 +508,14 @@ function create(ctx) {
     match.drops.forget(member.id);
     match.pitch.forget(member.id);
     if (ownerLeft) match.ball = null;
-    if (match.finished || ctx.shuttingDown) {
+    if (match.finished || closing) {
       if (room.size === 0) {
         active.delete(room);
         stopTimers(match);
       }
       return;
     }
-    const left = ctx.matchRecords.leaver(match.id, member.userId, side);
+    const left = matchRecords.leaver(match.id, member.userId, side);
     if (left) match.results.push(left);
     if (room.size === 0) return finish(room, 'abandoned');
     if (room.red.length === 0 || room.blue.length === 0) {
@@ -525,10 +549,13 @@ function create(ctx) {
       timeUp: [{ fields: { status: 'id', redGoal: 'id?', blueGoal: 'id?' } }, timeUp],
     },
     close() {
+      closing = true;
       if (relayTimer) clearInterval(relayTimer);
-      for (const room of active) stopTimers(room.match);
+      for (const room of active) stopTimers(matches.get(room));
     },
-    begin, memberLeft, flush,
+    flush,
+    // the match of a room that has started, or undefined
+    matchOf: (room) => matches.get(room),
   };
 }
 

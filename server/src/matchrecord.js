@@ -43,8 +43,8 @@ const SQL = {
   abort: "UPDATE matches SET state = 'aborted', reason = 'aborted', ended_at = ? WHERE id = ? AND state = 'running'",
 };
 
-function create(ctx) {
-  const { db, log } = ctx;
+// teams: the team results, written in the match's transaction.
+function create({ db, log, teams }) {
   const q = Object.fromEntries(Object.entries(SQL).map(([name, sql]) => [name, db.prepare(sql)]));
   const instance = crypto.randomUUID();
   const server = `${process.pid}:${instance}`;
@@ -100,7 +100,7 @@ function create(ctx) {
     finish: db.transaction((matchId, outcomes, results, goals, reported, reason) => {
       const entries = outcomes.map((o) => recordResult(matchId, o.userId, o.side, o.result)).filter(Boolean);
       q.finish.run(goals.red, goals.blue, reported?.red ?? null, reported?.blue ?? null, reason, Date.now(), matchId);
-      ctx.teams.recordMatch([...results, ...entries], goals);
+      teams.recordMatch([...results, ...entries], goals);
       return entries;
     }).immediate,
 

@@ -6,8 +6,7 @@
 
 const sizeOf = (data) => (typeof data === 'string' ? data.length : data?.byteLength ?? 0);
 
-function boundOutbound(ctx, socket) {
-  const { config, log } = ctx;
+function boundOutbound({ config, log }, socket) {
   const limit = config.maxOutputBytes;
   const conn = socket.conn;
   if (!limit || !conn) return;

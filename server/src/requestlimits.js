@@ -19,9 +19,7 @@ const SQL = {
       day = excluded.day`,
 };
 
-function requestLimits(ctx) {
-  const { db, config } = ctx;
-  const clock = ctx.clock ?? Date.now;
+function requestLimits({ db, config, clock = Date.now }) {
   const q = Object.fromEntries(Object.entries(SQL).map(([name, sql]) => [name, db.prepare(sql)]));
   const waitMs = config.declinedRequestWait * 1000;
   const recent = (at) => at != null && clock() - at < waitMs;

@@ -1,8 +1,12 @@
 'use strict';
-// Matchmaking and rooms: public rooms of up to three players per side, balanced sides, the
-// start of a match (full room, or a wait since the last join) with its ticket charge, leaving,
-// disconnects and owner hand-over.
-const { notify, sendCoinAndTicket, TEXT } = require('./common');
+// Rooms: public rooms of up to three players per side, balanced sides, the start of a match (full
+// room, or a wait since the last join), leaving, disconnects and owner hand-over. Rooms change only
+// here: other modules ask this one to make, join, leave, open to the search or start a room, and hear
+// what happened through its events:
+//   "statusChanged" (userId)                    his room's match began or ended, or he left a room
+//   "started" (room)                            the room's match begins (state "passive")
+//   "left" (room, member, side, ownerLeft)      a member left; the record has gone out to the others
+const { EventEmitter } = require('node:events');
 
 const SIDE_SIZE = 3;
 const WAITING = 'waiting';
@@ -10,20 +14,19 @@ const PLAYING = 'passive'; // the state in which clients enter the match
 const OVER = 'over';
 
 class Room {
-  constructor(name, special = 0) {
+  constructor(name, special = 0, host = null) {
     this.name = name;
     this.ioRoom = `room:${name}`; // the socket.io room of its members
     this.owner = '';
     this.state = WAITING;
     this.special = special;
-    this.host = null; // special rooms: the user id of the inviter whose friends it gathers (invitations.js)
+    this.host = host; // special rooms: the user id of the inviter whose friends it gathers (invitations.js)
     this.searching = false; // special rooms: opened by their owner to the search for opponents
     this.red = []; // members: { id (socket id), socket, userId, entry }
     this.blue = [];
     this.joinOrder = []; // socket ids, first joined first
     this.startTimer = null;
     this.startAt = null; // when the scheduled start fires (ms), while one is scheduled
-    this.match = null; // the running match (match.js) once the room has started
   }
 
   get members() { return [...this.red, ...this.blue]; }
@@ -49,9 +52,9 @@ class Room {
   }
 }
 
-function create(ctx) {
-  const { io, log, config, db } = ctx;
+function create({ io, log, config, db }) {
   const rooms = new Map(); // name -> Room, oldest first
+  const events = new EventEmitter();
   let sequence = 0;
   const q = {
     teamName: db.prepare('SELECT name FROM teams WHERE id = ?'),
@@ -65,9 +68,9 @@ function create(ctx) {
     return { id: socket.id, u: user.username, d: user.disc, lm: user.last_matches, tn: team ? team.name : '' };
   }
 
-  // A new room; special rooms (h 1) are made by accepted match invitations.
-  function newRoom(special = 0) {
-    const room = new Room(`room${++sequence}`, special);
+  // A new room; special rooms (h 1) are made by accepted match invitations, for their `host`.
+  function newRoom(special = 0, host = null) {
+    const room = new Room(`room${++sequence}`, special, host);
     rooms.set(room.name, room);
     return room;
   }
@@ -102,21 +105,15 @@ function create(ctx) {
     if (startNow) start(room);
   }
 
-  function matchFind(socket, p) {
-    const current = roomOf(socket);
-    // asked again for the room it is in (an inviter told to join his own room): the same answer
-    if (current && p.room !== undefined && p.room === current.name && current.state === WAITING) {
-      return socket.emit('roomFound', { room: current.record(), team: current.sideOf(socket.id) });
-    }
-    // a finished match holds no one back, even if its "roomLeave" never came
-    if (current?.state === OVER) leave(socket);
-    else if (current && p.room === undefined && ctx.invitations.search(socket, current)) return;
-    else if (current) return notify(socket, TEXT.alreadyInRoom);
-    const user = ctx.accounts.userOf(socket);
-    if (user.tickets <= 0) return notify(socket, TEXT.notEnoughTickets);
-    if (p.room !== undefined) return ctx.invitations.joinInvited(socket, user, p.room);
+  // A searcher's place: the oldest room that takes searchers, or a new one, on its balanced side.
+  function find(socket, user) {
     const room = openRoom();
     join(socket, user, room, balancedSide(room));
+  }
+
+  // The owner of a waiting special room opens it to the search: it takes searchers from now on.
+  function openToSearch(room) {
+    room.searching = true;
   }
 
   function cancelStart(room) {
@@ -152,14 +149,9 @@ function create(ctx) {
     cancelStart(room);
     if (room.state !== WAITING || room.red.length === 0 || room.blue.length === 0 || !rooms.has(room.name)) return;
     room.state = PLAYING;
-    for (const m of room.members) ctx.friends.statusChanged(m.userId);
-    // the tickets and the match's row in one transaction (matchrecord.js)
-    const { matchId, balances } = ctx.matchRecords.open(room);
-    for (const m of room.members) {
-      const { coins, tickets } = balances.get(m.userId);
-      sendCoinAndTicket(m.socket, coins, tickets);
-    }
-    ctx.match.begin(room, matchId);
+    for (const m of room.members) events.emit('statusChanged', m.userId);
+    // the match charges the tickets and begins (match.js)
+    events.emit('started', room);
     log.info(`${room.name} starts, ${room.red.length}v${room.blue.length}`);
     io.to(room.ioRoom).emit('roomUpdate', { room: room.record() });
   }
@@ -177,10 +169,10 @@ function create(ctx) {
     const ownerLeft = room.owner === socket.id;
     if (ownerLeft) room.owner = room.joinOrder[0] ?? '';
     log.info(`user ${member?.userId} left ${room.name}`);
-    if (member) ctx.friends.statusChanged(member.userId);
+    if (member) events.emit('statusChanged', member.userId);
     // a side that emptied stops the countdown (before the record goes out, which then has none);
     // otherwise the wait since the last join goes on
-    if (!room.match && room.state === WAITING && (room.red.length === 0 || room.blue.length === 0)) cancelStart(room);
+    if (room.state === WAITING && (room.red.length === 0 || room.blue.length === 0)) cancelStart(room);
 
     const payload = { username: socket.id, room: [room.record()] };
     io.to(room.ioRoom).emit('roomLeave', payload);
@@ -190,8 +182,14 @@ function create(ctx) {
       cancelStart(room);
       rooms.delete(room.name);
     }
-    if (room.match && member) ctx.match.memberLeft(room, member, side, ownerLeft);
+    if (member) events.emit('left', room, member, side, ownerLeft);
     return true;
+  }
+
+  // The room's match has ended: state "over", in which nobody is held back from the next search.
+  function matchOver(room) {
+    room.state = OVER;
+    for (const m of room.members) events.emit('statusChanged', m.userId);
   }
 
   function roomLeave(socket) {
@@ -200,8 +198,6 @@ function create(ctx) {
 
   return {
     handlers: {
-      matchFind: [{ fields: { discID: 'string?', lastMatches: 'string?', username: 'string?', myID: 'id?', tn: 'string?', room: 'string?' },
-        auth: true, myID: true }, matchFind],
       roomLeave: [{ payload: 'none' }, roomLeave],
     },
     onDisconnect(socket) {
@@ -210,7 +206,14 @@ function create(ctx) {
     close() {
       for (const room of rooms.values()) clearTimeout(room.startTimer);
     },
-    leave, roomOf, rooms, newRoom, join, balancedSide, scheduleStart,
+    // the room of that name, or undefined
+    get: (name) => rooms.get(name),
+    // every room, oldest first
+    all: () => [...rooms.values()],
+    roomOf, find, join, leave, balancedSide, scheduleStart, openToSearch, matchOver,
+    // A new special room (h 1) that gathers the friends of the user `hostId`.
+    newSpecialRoom: (hostId) => newRoom(1, hostId),
+    on: (event, listener) => events.on(event, listener),
     states: { WAITING, PLAYING, OVER },
   };
 }

@@ -14,18 +14,45 @@ const { AddressBudgets } = require('./budgets');
 const { boundOutbound } = require('./outbound');
 const { OnlineCount } = require('./onlinecount');
 
-const DOMAINS = [
-  require('./accounts'),
-  require('./friends'),
-  require('./training'),
-  require('./matchrecord'),
-  require('./rooms'),
-  require('./invitations'),
-  require('./match'),
-  require('./leagues'),
-  require('./economy'),
-  require('./teams'),
-];
+const MODULES = {
+  sessions: require('./sessions'),
+  training: require('./training'),
+  leagues: require('./leagues'),
+  teams: require('./teams'),
+  matchRecords: require('./matchrecord'),
+  rooms: require('./rooms'),
+  friends: require('./friends'),
+  invitations: require('./invitations'),
+  matchFind: require('./matchfind'),
+  match: require('./match'),
+  economy: require('./economy'),
+  accounts: require('./accounts'),
+};
+
+// The domain modules, each given only what its create() names. A module is made after every module it
+// is given, so none can depend on one made after it: the graph has no cycle (tools/module-graph.js
+// prints it). Where a lower module must tell a higher one, it emits an event the higher one hears
+// (rooms.js).
+function createDomains({ config, log, db, io, clock, onlineCount }) {
+  const sessions = MODULES.sessions.create({ db });
+  const training = MODULES.training.create();
+  const leagues = MODULES.leagues.create({ db, config, log, sessions });
+  const teams = MODULES.teams.create({ db, log, config, clock, sessions, leagues });
+  const matchRecords = MODULES.matchRecords.create({ db, log, teams });
+  const rooms = MODULES.rooms.create({ io, log, config, db });
+  const friends = MODULES.friends.create({ db, log, config, clock, sessions, rooms });
+  const invitations = MODULES.invitations.create({ db, log, config, clock, sessions, rooms });
+  const matchFind = MODULES.matchFind.create({ sessions, rooms, invitations });
+  const match = MODULES.match.create({ io, log, config, rooms, matchRecords });
+  const economy = MODULES.economy.create({ db, log, config, clock, sessions, io });
+  const accounts = MODULES.accounts.create({ db, log, config, clock, sessions, onlineCount, rooms, friends, economy, teams });
+  return { sessions, training, leagues, teams, matchRecords, rooms, friends, invitations, matchFind, match, economy, accounts };
+}
+
+// The order in which the modules' handlers are registered and their close() runs; a disconnect
+// cleans up in the reverse order (rooms before accounts: the room is left before the session ends).
+const ORDER = ['accounts', 'friends', 'training', 'matchRecords', 'rooms', 'invitations', 'matchFind', 'match',
+  'leagues', 'economy', 'teams', 'sessions'];
 
 // settings: values by key (see config.js) that win over `env`, the environment the rest is read
 // from; logger: where log lines go (default: stderr at LOG_LEVEL); clock: the time in ms (tests move
@@ -37,8 +64,8 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   const budgets = new AddressBudgets(config, log);
   const addressOf = (req) => requestAddress(req, config.trustProxy);
   // the advertising service's routes reach the economy module once it exists
-  let ctx = null;
-  const httpServer = http.createServer(createRequestHandler(log, () => ctx.economy.ads, { config, budgets, addressOf }));
+  let made = null;
+  const httpServer = http.createServer(createRequestHandler(log, () => made.economy.ads, { config, budgets, addressOf }));
   const io = new Server(httpServer, {
     pingInterval: config.pingIntervalMs,
     pingTimeout: config.pingTimeoutMs,
@@ -49,34 +76,37 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   });
   io.engine.on('connection', (conn) => budgets.opened(conn, addressOf(conn.request)));
 
-  // What every domain module sees. Modules reach each other through it (ctx.rooms, ctx.match ...).
   const onlineCount = new OnlineCount(io);
-  ctx = { config, log, db, io, clock, budgets, onlineCount, shuttingDown: false };
-  const domains = DOMAINS.map((domain) => {
-    const module = domain.create(ctx);
-    ctx[domain.name] = module;
-    return module;
-  });
+  made = createDomains({ config, log, db, io, clock, onlineCount });
+  const unordered = Object.keys(made).filter((name) => !ORDER.includes(name));
+  if (unordered.length) throw new Error(`modules without a place in ORDER: ${unordered.join(', ')}`);
+  const domains = ORDER.map((name) => made[name]);
 
-  const known = new Set(domains.flatMap((m) => Object.keys(m.handlers ?? {})));
+  // every event's [rules, handler], from the module that answers it
+  const handlers = {};
+  for (const module of domains) {
+    for (const [event, entry] of Object.entries(module.handlers ?? {})) {
+      if (Object.hasOwn(handlers, event)) throw new Error(`two modules answer "${event}"`);
+      handlers[event] = entry;
+    }
+  }
+  const guarded = { log };
+  const connectionLimits = { config, log, budgets };
   io.on('connection', (socket) => {
     socket.data.userId = null;
     socket.data.address = addressOf(socket.request);
-    watchInbound(ctx, socket);
-    boundOutbound(ctx, socket);
+    watchInbound(connectionLimits, socket);
+    boundOutbound(connectionLimits, socket);
     log.debug(`connection ${socket.id} from ${socket.data.address} (${onlineCount.count + 1} connected)`);
-    for (const module of domains) {
-      for (const [event, [rules, handler]] of Object.entries(module.handlers ?? {})) {
-        socket.on(event, guard(ctx, socket, event, rules, handler));
-      }
+    for (const [event, [rules, handler]] of Object.entries(handlers)) {
+      socket.on(event, guard(guarded, socket, event, rules, handler));
     }
     socket.onAny((event) => {
-      if (!known.has(event)) log.debug(`unknown event ${quote(event)} from ${socket.id} ignored`);
+      if (!Object.hasOwn(handlers, event)) log.debug(`unknown event ${quote(event)} from ${socket.id} ignored`);
     });
     socket.on('disconnect', (reason) => {
       onlineCount.closed();
       log.debug(`disconnect ${socket.id}: ${reason}`);
-      // later modules depend on earlier ones (rooms on accounts), so leave in reverse order
       for (const module of [...domains].reverse()) {
         try {
           module.onDisconnect?.(socket);
@@ -104,8 +134,8 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
   let stopping = null;
   function stop() {
     if (stopping) return stopping;
-    ctx.shuttingDown = true;
     stopping = new Promise((resolve) => {
+      // each module stops its timers, and from now on judges nobody by the disconnects that follow
       for (const module of domains) module.close?.();
       budgets.close();
       onlineCount.close();
@@ -118,7 +148,14 @@ function createGameServer({ settings = {}, env = process.env, logger, clock = Da
     return stopping;
   }
 
-  return { start, stop, io, db, config, ctx, get address() { return address; } };
+  // Besides the server itself: its log (index.js), every event's [rules, handler], and for tests that
+  // look inside a match, the rooms by name, a room's match, and the relay of its gathered reports now.
+  const roomsByName = { get: (name) => made.rooms.get(name), has: (name) => made.rooms.get(name) !== undefined };
+  return {
+    start, stop, io, db, config, log, handlers, rooms: roomsByName,
+    match: { flush: made.match.flush, of: made.match.matchOf },
+    get address() { return address; },
+  };
 }
 
 module.exports = { createGameServer };

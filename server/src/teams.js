@@ -53,9 +53,10 @@ function teamOutcome(entries) {
   return { side: entries[0].side, result };
 }
 
-function create(ctx) {
-  const { db, log, config } = ctx;
-  const limits = requestLimits(ctx);
+// sessions: the signed-in connections (sessions.js), told of what concerns them; leagues: the rate of
+// table reads, which the team list counts against.
+function create({ db, log, config, clock, sessions, leagues }) {
+  const limits = requestLimits({ db, config, clock });
   const q = {
     user: db.prepare('SELECT id, username, coins, team_id, last_matches FROM users WHERE id = ?'),
     team: db.prepare('SELECT * FROM teams WHERE id = ?'),
@@ -102,7 +103,7 @@ function create(ctx) {
 
   // Sends `event` to a user's live connection, if he has one.
   function tell(userId, event, payload) {
-    const socket = ctx.accounts.sessionOf(userId);
+    const socket = sessions.sessionOf(userId);
     if (socket?.connected) socket.emit(event, payload);
   }
 
@@ -205,7 +206,7 @@ function create(ctx) {
 
   function teamList(socket) {
     // a hundred small queries: it counts as a table read (leagues.js)
-    if (!ctx.leagues.tableRead(socket, 'teamList')) return;
+    if (!leagues.tableRead(socket, 'teamList')) return;
     socket.emit('teamList', { data: q.list.all().map((r) => summary(q.team.get(r.id))) });
   }
 

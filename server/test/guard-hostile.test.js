@@ -51,7 +51,7 @@ describe('every event against fields that cannot be read', () => {
   test('no handler fails on a value that throws when converted, in any field of any event', async () => {
     const { client, user } = await signedIn(server, 'zehirli');
     const guest = await connect(server);
-    const handlers = Object.values(server.ctx).filter((m) => m?.handlers).flatMap((m) => Object.entries(m.handlers));
+    const handlers = Object.entries(server.handlers);
     assert.ok(handlers.length >= 40, `${handlers.length} events`);
     for (const [event, [rules]] of handlers) {
       if (event === 'signout') continue; // it would sign the connection out

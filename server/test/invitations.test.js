@@ -271,7 +271,7 @@ describe('match invitations, matches that start at once', () => {
     assert.equal((await b.client.next('notification', 2000)).msg, TEXT.hostDidNotCome);
     assert.equal((await b.client.next('roomLeave')).username, b.client.id);
     await wait(50);
-    assert.equal(server.ctx.rooms.rooms.has(room.n), false);
+    assert.equal(server.rooms.has(room.n), false);
     assert.equal(await refused(a, 'matchFind', { myID: a.user.id, room: room.n }), COMMON.roomNotFound);
     for (const p of [a, b]) p.client.close();
   });

@@ -16,10 +16,10 @@ const report = (player = {}, ball = {}) => ({
 
 // The record a hostile report becomes, as text; null when it is dropped.
 async function relayed(server, owner, from, payload) {
-  const room = server.ctx.rooms.rooms.get(owner.room.n);
+  const room = server.rooms.get(owner.room.n);
   from.client.emit('gameData', payload);
   await wait(40);
-  server.ctx.match.flush(room);
+  server.match.flush(room);
   await wait(40);
   const got = owner.client.queue.filter((e) => e.event === 'OnGameData');
   owner.client.drain('OnGameData');

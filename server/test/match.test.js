@@ -17,7 +17,7 @@ describe('match start and relay', () => {
   // a relay tick that never fires by itself: tests flush by hand to see exactly what one relay holds
   before(async () => { server = await startServer({ matchStartWait: 0.15, matchLength: 30, matchCountdown: 0, relayHz: 0.001 }); });
   after(() => server.stop());
-  const roomOf = (p) => server.ctx.rooms.rooms.get(p.room.n);
+  const roomOf = (p) => server.rooms.get(p.room.n);
 
   test('readiness list to every member, then "allPlayerReady" once and the match length', async () => {
     const [p1, p2] = await startMatch(server, 2);
@@ -57,20 +57,20 @@ describe('match start and relay', () => {
     p2.client.emit('gameData', report({ s: p1.client.id, t: 5 }, { px: '-7' }));
     p1.client.emit('gameData', report({ px: '0', t: 30 }));
     p1.client.emit('gameData', report({ vx: '1.5', t: 29 }, { vy: '2.5E-3' }));
-    const match = roomOf(p1).match;
+    const match = server.match.of(roomOf(p1));
     for (let i = 0; i < 50 && match.players.size < 2; i++) await wait(10);
     await wait(20);
-    server.ctx.match.flush(roomOf(p1));
+    server.match.flush(roomOf(p1));
     const expected = `{"data":[{"s":"${p1.client.id}","vx":"1.5","vy":"-1","px":"1E-05","py":"3","t":29},` +
       `{"s":"${p2.client.id}","vx":"0.5","vy":"-1","px":"1E-05","py":"3"},` +
       '{"s":"ball","vx":"3","vy":"2.5E-3","px":"4","py":"1"}]}';
     for (const p of players) assert.equal(JSON.stringify(await p.client.next('OnGameData')), expected);
 
     // nothing new, nothing relayed; a ball record from anyone but the owner is never relayed
-    server.ctx.match.flush(roomOf(p1));
+    server.match.flush(roomOf(p1));
     p2.client.emit('gameData', report({}, { px: '-7' }));
     await wait(50);
-    server.ctx.match.flush(roomOf(p1));
+    server.match.flush(roomOf(p1));
     const { data } = await p1.client.next('OnGameData');
     assert.deepEqual(data.map((r) => [r.s, r.px]), [[p2.client.id, '1E-05']]);
     await p1.client.none('OnGameData', 50);
@@ -92,7 +92,7 @@ describe('match start and relay', () => {
     p1.client.emit('gameData', report({}, { s: 'notTheBall' })); // the player record of this one is fine
     p1.client.emit('throwBall', { ...kick(1), sx: 0.4 });
     await wait(100);
-    server.ctx.match.flush(roomOf(p1));
+    server.match.flush(roomOf(p1));
     const { data } = await p2.client.next('OnGameData');
     assert.deepEqual(data.map((r) => r.s), [p1.client.id]);
     await p2.client.none('throwBall', 50);
@@ -315,7 +315,7 @@ describe('a member that floods', () => {
   let server;
   before(async () => { server = await startServer({ matchStartWait: 0.15, relayHz: 0.001, reportRateLimit: 10, eventRateLimit: 0 }); });
   after(() => server.stop());
-  const roomOf = (p) => server.ctx.rooms.rooms.get(p.room.n);
+  const roomOf = (p) => server.rooms.get(p.room.n);
 
   test('reports past the rate are not relayed, but the room still gets the newest one', async () => {
     const players = await startMatch(server, 2);
@@ -324,12 +324,12 @@ describe('a member that floods', () => {
     const socket = server.io.sockets.sockets.get(p1.client.id);
     for (let i = 0; i < 40; i++) p1.client.emit('gameData', report({ px: String(i / 4) }));
     for (let i = 0; i < 100 && (socket.data.reportRate?.count ?? 0) < 40; i++) await wait(10);
-    server.ctx.match.flush(roomOf(p1));
+    server.match.flush(roomOf(p1));
     const { data } = await p2.client.next('OnGameData');
     assert.deepEqual(data.map((r) => [r.s, r.px]), [[p1.client.id, '9.75'], ['ball', '4']]);
     const warned = server.logLines.filter((l) => l.includes('more than 10 reports a second'));
     assert.equal(warned.length, 1, 'one line for the burst');
-    server.ctx.match.flush(roomOf(p1));
+    server.match.flush(roomOf(p1));
     await p2.client.none('OnGameData', 50);
     closeAll(players);
   });
